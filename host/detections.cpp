@@ -1,0 +1,74 @@
+#include "host/detections.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <numeric>
+
+namespace gwd {
+namespace {
+
+constexpr rgb outline_colour{0, 255, 0};
+constexpr int size_per_outline_pixel = 64;
+
+bool belong_together(const square& a, const square& b) {
+  const auto shared = [&](int from_a, int from_b) {
+    return std::max(0, std::min(from_a + a.size, from_b + b.size) - std::max(from_a, from_b));
+  };
+  const int smaller = std::min(a.size, b.size);
+  return 2 * shared(a.x, b.x) * shared(a.y, b.y) >= smaller * smaller;
+}
+
+// Rounded down, so that it lies inside the picture as its windows do.
+square mean_of(const std::vector<square>& windows) {
+  const auto mean = [&](int square::*field) {
+    std::int64_t sum = 0;
+    for (const square& window : windows) sum += window.*field;
+    return static_cast<int>(sum / std::ssize(windows));
+  };
+  return {mean(&square::x), mean(&square::y), mean(&square::size)};
+}
+
+}  // namespace
+
+std::vector<detection> merge(std::vector<square> accepted) {
+  std::sort(accepted.begin(), accepted.end());
+  std::vector<std::size_t> links(accepted.size());  // each leads toward its group's leader
+  std::iota(links.begin(), links.end(), 0);
+  const auto leader = [&](std::size_t i) {
+    while (links[i] != i) i = links[i] = links[links[i]];
+    return i;
+  };
+  for (std::size_t i = 0; i < accepted.size(); ++i) {
+    const int right = accepted[i].x + accepted[i].size;
+    for (std::size_t j = i + 1; j < accepted.size() && accepted[j].x < right; ++j) {
+      if (belong_together(accepted[i], accepted[j])) links[leader(j)] = leader(i);
+    }
+  }
+
+  std::map<std::size_t, std::vector<square>> groups;
+  for (std::size_t i = 0; i < accepted.size(); ++i) groups[leader(i)].push_back(accepted[i]);
+  std::vector<detection> detections;
+  detections.reserve(groups.size());
+  for (const auto& [first, windows] : groups) {
+    detections.push_back({mean_of(windows), static_cast<int>(windows.size())});
+  }
+  std::sort(detections.begin(), detections.end(),
+            [](const detection& a, const detection& b) { return a.place < b.place; });
+  return detections;
+}
+
+void outline(colour_picture& picture, const square& place) {
+  const int thickness = 1 + place.size / size_per_outline_pixel;
+  const int last = place.size - 1;
+  for (int y = 0; y <= last; ++y) {
+    for (int x = 0; x <= last; ++x) {
+      if (std::min({x, y, last - x, last - y}) < thickness) {
+        picture.at(place.x + x, place.y + y) = outline_colour;
+      }
+    }
+  }
+}
+
+}  // namespace gwd

@@ -1,0 +1,15 @@
+// Whole files, in and out. Every failure is a std::runtime_error that names the file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace gwd {
+
+std::string read_file(const std::filesystem::path& path);
+
+// Either the file holds all of `bytes` afterwards, or it is as it was.
+void replace_file(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace gwd

@@ -1,0 +1,138 @@
+// The host program from outside, with the real library and a real photograph.
+#include <turbojpeg.h>
+
+#include <sstream>
+#include <vector>
+
+#include "host/detections.hpp"
+#include "tests/program_fixture.hpp"
+
+namespace gwd {
+namespace {
+
+// The middle of the portrait's face.
+constexpr int face_x = 264;
+constexpr int face_y = 216;
+
+class host : public program_fixture {
+ protected:
+  // Expects one detection, on the face of a portrait pasted at (left, top).
+  square expect_the_face(const std::string& arguments, int left = 0, int top = 0) {
+    const outcome result = run(GWD_HOST, arguments);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+    square place{};
+    int windows = 0;
+    std::istringstream(result.output) >> place.x >> place.y >> place.size >> windows;
+    EXPECT_NEAR(place.x + place.size / 2.0, left + face_x, 25);
+    EXPECT_NEAR(place.y + place.size / 2.0, top + face_y, 25);
+    EXPECT_NEAR(place.size, 195, 45);
+    EXPECT_GT(windows, 1);
+    return place;
+  }
+
+  colour_picture portrait = read_picture(GWD_PORTRAIT);
+};
+
+TEST_F(host, finds_and_outlines_the_face_and_nothing_else) {
+  const square face = expect_the_face("'" GWD_PORTRAIT "' --output marked.png");
+  const colour_picture marked = read_picture(folder / "marked.png");
+  ASSERT_EQ(marked.pixels.size(), portrait.pixels.size());
+  EXPECT_EQ(marked.at(face.x, face.y + face.size - 1), (rgb{0, 255, 0}));
+  EXPECT_EQ(marked.at(face.x - 1, face.y), portrait.at(face.x - 1, face.y));
+  EXPECT_EQ(marked.at(face_x, face_y), portrait.at(face_x, face_y));
+}
+
+TEST_F(host, finds_the_face_across_the_seams_of_a_larger_picture) {
+  // The face's windows start on both sides of the seams at 414 and 693, and cross column 469.
+  constexpr int left = 245;
+  constexpr int top = 575;
+  colour_picture large(1300, 1400);
+  for (int y = 0; y < large.height; ++y) {
+    for (int x = 0; x < large.width; ++x) {
+      large.at(x, y) = portrait.at(std::clamp(x - left, 0, portrait.width - 1),
+                                   std::clamp(y - top, 0, portrait.height - 1));
+    }
+  }
+  write_png(folder / "large.png", large);
+  expect_the_face("large.png", left, top);
+}
+
+TEST_F(host, reads_sixteen_bit_and_four_ink_pictures) {
+  const grey_picture grey = to_grey(portrait);
+  std::vector<std::uint8_t> inks;
+  std::string deep = "P5 512 600 65535\n";
+  for (const std::uint8_t level : grey.pixels) {
+    inks.insert(inks.end(), {255, 255, 255, level});
+    deep += {static_cast<char>(level), '\0'};
+  }
+  replace_file(folder / "deep.pgm", deep);
+  ASSERT_EQ(run("pnmtopng", "-force deep.pgm >deep.png").status, 0);
+
+  std::string jpeg(tjBufSize(grey.width, grey.height, TJSAMP_444), '\0');
+  auto* bytes = reinterpret_cast<unsigned char*>(jpeg.data());
+  unsigned long size = jpeg.size();
+  tjhandle encoder = tjInitCompress();
+  tjCompress2(encoder, inks.data(), grey.width, 0, grey.height, TJPF_CMYK, &bytes, &size,
+              TJSAMP_444, 100, TJFLAG_NOREALLOC);
+  tjDestroy(encoder);
+  replace_file(folder / "inks.jpg", jpeg.substr(0, size));
+
+  for (const char* name : {"deep.png", "inks.jpg"}) {
+    EXPECT_NEAR(to_grey(read_picture(folder / name)).at(face_x, face_y), grey.at(face_x, face_y), 2)
+        << name;
+  }
+}
+
+TEST_F(host, succeeds_silently_when_there_is_nothing_to_find) {
+  for (const auto& [width, height] : {std::pair{1, 1}, {23, 600}, {600, 23}, {500, 500}}) {
+    write_png(folder / "blank.png", colour_picture(width, height));
+    const outcome result = run(GWD_HOST, "blank.png -o marked.png");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output + result.errors, "");
+    EXPECT_EQ(read_picture(folder / "marked.png").width, width);
+  }
+}
+
+TEST_F(host, fails_with_one_line_and_leaves_the_output_alone) {
+  write_png(folder / "good.png", portrait);
+  const std::string png = read_file(folder / "good.png");
+  const std::string jpeg = read_file(GWD_PORTRAIT);
+  std::string huge = jpeg;
+  huge.replace(huge.find("\xff\xc0") + 5, 4, "\xf0\xf0\xf0\xf0");  // the frame's height and width
+  replace_file(folder / "huge.jpg", huge);
+  replace_file(folder / "empty.jpg", "");
+  replace_file(folder / "text.jpg", "not a picture");
+  replace_file(folder / "cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+  replace_file(folder / "stub.jpg", jpeg.substr(0, 20));
+  replace_file(folder / "cut.png", png.substr(0, png.size() / 2));
+  replace_file(folder / "out.png", "earlier");
+  const auto files = file_count();
+
+  const std::vector<std::array<const char*, 3>> cases{
+      {"absent.jpg -o out.png", "absent.jpg: No such file", "true"},
+      {". -o out.png", "Is a directory", "true"},
+      {"empty.jpg -o out.png", "is empty", "true"},
+      {"text.jpg -o out.png", "not a JPEG or PNG", "true"},
+      {"cut.jpg -o out.png", "cannot read cut.jpg", "true"},
+      {"stub.jpg -o out.png", "cannot read stub.jpg", "true"},
+      {"cut.png -o out.png", "cannot read cut.png", "true"},
+      {"huge.jpg -o out.png", "megapixels", "true"},
+      {"good.png -o absent/out.png", "cannot write absent/out.png", "true"},
+      {"good.png -o /dev/full", "No space left", "true"},
+      {"good.png -o out.png", "cannot write out.png", "trap '' XFSZ && ulimit -f 8"},
+      {"good.png >/dev/full", "standard output", "true"},
+      {"good.png -o out.png -l ./absent.so", "cannot load the library", "true"},
+      {"good.png -o out.png -l libm.so.6", "does not export stuff", "true"}};
+  for (const auto& [arguments, words, setup] : cases) {
+    SCOPED_TRACE(arguments);
+    const outcome result = run(GWD_HOST, arguments, setup);
+    expect_one_line_error(result, words);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(read_file(folder / "out.png"), "earlier");
+    EXPECT_EQ(file_count(), files);
+  }
+}
+
+}  // namespace
+}  // namespace gwd

@@ -1,0 +1,77 @@
+// The host's tiling and merging, apart from any learner table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <utility>
+
+#include "host/detections.hpp"
+#include "tests/reference.hpp"
+
+namespace gwd {
+namespace {
+
+constexpr std::int32_t accept = 20;
+
+// Accepts by the sum of the window's pixels, so a wrong pixel anywhere in it shows.
+bool is_lucky(std::int64_t sum) { return sum % 5 == 0; }
+
+template <int Size>
+std::int32_t accept_lucky(const std::int32_t* window) {
+  const std::int32_t* const bottom = window + std::ptrdiff_t{Size} * GWD_GRID_STRIDE;
+  if (bottom[Size] >= 1 << 27) throw std::range_error("outside the numeric domain");
+  return is_lucky(bottom[Size] - bottom[0] - window[Size] + window[0]) ? accept : 0;
+}
+
+std::vector<square> scan_unbounded(const grey_picture& picture) {
+  raster<std::int64_t> grid(picture.width + 1, picture.height + 1);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      grid.at(x + 1, y + 1) =
+          picture.at(x, y) + grid.at(x, y + 1) + grid.at(x + 1, y) - grid.at(x, y);
+    }
+  }
+  std::vector<square> accepted;
+  for (const int s : reference::sizes) {
+    for (int y = 0; y + s <= picture.height; y += s / 16) {
+      for (int x = 0; x + s <= picture.width; x += s / 16) {
+        if (is_lucky(grid.at(x + s, y + s) - grid.at(x, y + s) - grid.at(x + s, y) +
+                     grid.at(x, y))) {
+          accepted.push_back({x, y, s});
+        }
+      }
+    }
+  }
+  return accepted;
+}
+
+TEST(scan, accepts_the_same_windows_as_on_an_unbounded_grid) {
+  const auto table = []<std::size_t... Row>(std::index_sequence<Row...>) {
+    return std::array{window_entry{reference::sizes[Row], accept_lucky<reference::sizes[Row]>}...};
+  }
+  (std::make_index_sequence<GWD_WINDOW_COUNT>{});
+  std::mt19937 random(1);
+  for (const auto& [width, height] : {std::pair{24, 24}, {469, 331}, {470, 1025}, {751, 1800}}) {
+    grey_picture picture(width, height);
+    for (std::uint8_t& pixel : picture.pixels) pixel = 255 - random() % 8;  // for large sums
+    std::vector<square> tiled = scan(picture, {table.data(), accept});
+    std::vector<square> whole = scan_unbounded(picture);
+    std::sort(tiled.begin(), tiled.end());
+    std::sort(whole.begin(), whole.end());
+    EXPECT_TRUE(tiled == whole) << width << " x " << height;
+  }
+}
+
+TEST(merge, joins_chains_of_windows_but_not_neighbouring_faces) {
+  const std::vector<square> accepted{{130, 10, 40},
+                                     {100, 10, 40},
+                                     {115, 13, 46},  // a chain
+                                     {162, 10, 40},  // touching it
+                                     {100, 200, 24}};
+  const std::vector<detection> expected{
+      {{100, 200, 24}, 1}, {{115, 11, 42}, 3}, {{162, 10, 40}, 1}};
+  EXPECT_EQ(merge(accepted), expected);
+}
+
+}  // namespace
+}  // namespace gwd

@@ -1,0 +1,165 @@
+// The trainer's core on a small made-up corpus, and the table that it really made.
+#include <tbb/global_control.h>
+
+#include <sstream>
+
+#include "model/cascade_model.hpp"
+#include "model/invariants.hpp"
+#include "tests/program_fixture.hpp"
+#include "tests/reference.hpp"
+#include "training/accuracy.hpp"
+#include "training/sieve.hpp"
+#include "training/table_file.hpp"
+#include "training/trainer.hpp"
+
+namespace gwd {
+namespace {
+
+constexpr int picture_side = 72;
+
+struct blot {
+  float x;
+  float y;
+  float reach_x;
+  float reach_y;
+  float shade;
+};
+
+grey_picture paint(const std::vector<blot>& blots, random_stream& random) {
+  grey_picture picture(picture_side, picture_side);
+  for (int y = 0; y < picture_side; ++y) {
+    for (int x = 0; x < picture_side; ++x) {
+      float level = 70 + random.triangular(10);
+      for (const blot& each : blots) {
+        const float across = (static_cast<float>(x) - each.x) / each.reach_x;
+        const float down = (static_cast<float>(y) - each.y) / each.reach_y;
+        if (across * across + down * down < 1) level += each.shade;
+      }
+      picture.at(x, y) = static_cast<std::uint8_t>(std::clamp(level, 0.0F, 255.0F));
+    }
+  }
+  return picture;
+}
+
+// A head with eyes and a mouth. A background has the same parts, out of place.
+grey_picture draw(float disorder, random_stream& random) {
+  std::vector<blot> blots{
+      {36, 36, 20, 30, 100}, {27, 26, 6, 4, -90}, {45, 26, 6, 4, -90}, {36, 47, 9, 3, -60}};
+  for (blot& each : blots) {
+    each.x += random.triangular(disorder);
+    each.y += random.triangular(disorder);
+  }
+  return paint(blots, random);
+}
+
+training_corpus made_up_corpus(std::uint64_t seed) {
+  random_stream random(seed);
+  training_corpus corpus;
+  for (int i = 0; i < 100; ++i) {
+    corpus.faces.push_back(draw(1, random));
+    corpus.backgrounds.push_back(draw(25, random));
+  }
+  return corpus;
+}
+
+const training_settings small{.face_windows = 500,
+                              .set_aside_windows = 500,
+                              .background_windows = 500,
+                              .least_background_windows = 200,
+                              .most_background_views = 1,
+                              .stage = {.passes = 2, .least_refills = 0, .search = {8, 4, 1}}};
+
+std::vector<weak_learner> train_small(std::span<const learner_slot> slots, int threads) {
+  const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+  std::ostringstream progress;
+  return train_table(made_up_corpus(1), slots, small, progress);
+}
+
+void expect_fixed_values(std::span<const weak_learner> table) {
+  for (const learner_slot& slot : read_slots(GWD_FIXED_LEARNERS)) {
+    EXPECT_TRUE(slot.allows(table[slot.index])) << "learner " << slot.index;
+  }
+}
+
+TEST(committed_table, holds_every_fixed_value_and_is_as_the_trainer_writes_it) {
+  expect_fixed_values(learner_table);
+  EXPECT_TRUE(format_table(learner_table) == read_file(GWD_TABLE));
+}
+
+TEST(trainer, makes_the_same_sound_table_on_any_number_of_threads) {
+  const std::vector<learner_slot> slots = read_slots(GWD_FIXED_LEARNERS);
+  const std::vector<weak_learner> table = train_small(slots, 8);
+  EXPECT_TRUE(train_small(slots, 1) == table);
+  EXPECT_TRUE(parse_table(format_table(table)) == table);  // and so is well formed
+  expect_fixed_values(table);
+
+  // On new pictures the trained stages keep the faces, and reject what the fixed ones let through.
+  const training_corpus unseen = made_up_corpus(2);
+  EXPECT_GE(scan_pictures(table, unseen.faces).pictures_left.back(), 90);
+  const scan_tally backgrounds = scan_pictures(table, unseen.backgrounds);
+  EXPECT_LT(backgrounds.windows_left.back() * 100, backgrounds.windows_left[2]);
+}
+
+TEST(trainer, names_a_slot_that_has_no_candidate) {
+  std::vector<learner_slot> slots = read_slots(GWD_FIXED_LEARNERS);
+  slots[stage_start(3) + 4].rect_width = 23;
+  try {
+    train_small(slots, 8);
+    ADD_FAILURE();
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "no candidate for stage 3, position 4");
+  }
+}
+
+// The published accuracy is measured with the sieve, not with the library.
+TEST(measuring, counts_what_the_reference_does) {
+  const grey_picture portrait = to_grey(read_picture(GWD_PORTRAIT));
+  grey_picture small_portrait(128, 150);
+  for (int y = 0; y < small_portrait.height; ++y) {
+    for (int x = 0; x < small_portrait.width; ++x)
+      small_portrait.at(x, y) = portrait.at(4 * x, 4 * y);
+  }
+  const std::vector<integral_grid> grid = integrate(small_portrait);
+  scan_tally expected;
+  for (const int size : reference::sizes) {
+    const reference::cascade cascade(size);
+    for (int y = 0; y + size <= small_portrait.height; y += size / 16) {
+      for (int x = 0; x + size <= small_portrait.width; x += size / 16, ++expected.windows) {
+        const int passed = std::min(19, cascade.evaluate(&grid[y * reference::stride + x]));
+        for (int stage = 0; stage < passed; ++stage) ++expected.windows_left[stage];
+      }
+    }
+  }
+  const scan_tally tally = scan_pictures(learner_table, {&small_portrait, 1});
+  EXPECT_GT(expected.windows_left.back(), 0);
+  EXPECT_EQ(tally.windows, expected.windows);
+  EXPECT_EQ(tally.windows_left, expected.windows_left);
+}
+
+using train_command = program_fixture;
+
+TEST_F(train_command, fails_with_one_line_and_leaves_the_table_alone) {
+  replace_file(folder / "table.hpp", "earlier");
+  const auto expect_error = [&](const std::string& options, const char* words) {
+    expect_one_line_error(run(GWD_TRAIN, ". table.hpp " + options), words);
+    EXPECT_EQ(read_file(folder / "table.hpp"), "earlier");
+  };
+  expect_error("", "no folder ./faces/train");
+
+  const auto fill = [&](const char* name, int count) {
+    create_directories(folder / name);
+    for (int i = 0; i < count; ++i) write_png(folder / name / std::to_string(i), {24, 24});
+  };
+  fill("faces/train", 3);
+  fill("backgrounds/train", 100);
+  expect_error("", "too few faces: 3");
+
+  replace_file(folder / "fixed.tsv", "headings\n12 1 checkerboard ? ? ? ? ? ? ?\n");
+  expect_error("--fixed fixed.tsv", "fixed.tsv:2: \"checkerboard\" does not fit");
+
+  replace_file(folder / "faces/train/broken.jpg", "\xff\xd8");
+  expect_error("", "cannot read ./faces/train/broken.jpg");
+}
+
+}  // namespace
+}  // namespace gwd

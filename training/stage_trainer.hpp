@@ -1,0 +1,27 @@
+// Fills the slots of one stage.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "training/random.hpp"
+#include "training/search.hpp"
+#include "training/slots.hpp"
+#include "training/stage_loss.hpp"
+
+namespace gwd {
+
+struct stage_settings {
+  double miss = 0.017;  // the share of the set-aside face windows that the stage is to reject
+  std::size_t passes = 8;
+  std::size_t least_refills = 800;  // short stages get more passes
+  search_effort search;
+};
+
+// Throws if a slot has no candidate. Afterwards `loss` holds the stage's sums.
+std::vector<weak_learner> train_stage(std::size_t stage, std::span<const learner_slot> slots,
+                                      stage_loss& loss, const stage_settings& settings,
+                                      const random_stream& random);
+
+}  // namespace gwd
