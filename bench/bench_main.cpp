@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <iostream>
-#include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "bench/yardsticks.hpp"
@@ -51,8 +51,10 @@ struct contender {
   [[nodiscard]] double per_window() const { return nanoseconds / windows; }
 };
 
+std::vector<grey_picture> pictures;  // from the command line
+
 // The three take turns picture by picture, so that a busy machine slows them alike.
-void scan_photographs(benchmark::State& state, std::span<const grey_picture> pictures) {
+void scan_photographs(benchmark::State& state) {
   const std::vector<interpreter> interpreters(window_sizes.begin(), window_sizes.end());
   contender library;
   contender plain;
@@ -85,16 +87,16 @@ void accepted_window(benchmark::State& state) {
   while (state.KeepRunning()) benchmark::DoNotOptimize(evaluate(window.data()));
 }
 
+BENCHMARK(scan_photographs)->Unit(benchmark::kSecond);
+BENCHMARK(accepted_window);
+
 }  // namespace
 }  // namespace gwd
 
 int main(int argc, char** argv) try {
   benchmark::Initialize(&argc, argv);
   if (argc != 2) throw std::runtime_error("usage: gwd-bench [--benchmark_...] FOLDER_OF_PICTURES");
-  const std::vector<gwd::grey_picture> pictures = gwd::read_folder(argv[1]);
-  benchmark::RegisterBenchmark("scan", gwd::scan_photographs, std::span(pictures))
-      ->Unit(benchmark::kSecond);
-  benchmark::RegisterBenchmark("accepted_window", gwd::accepted_window);
+  gwd::pictures = gwd::read_folder(argv[1]);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
