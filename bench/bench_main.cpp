@@ -1,4 +1,4 @@
-// gwd-bench: the time that a window takes, in a scan of photographs and at its worst.
+// gwd-bench: the time that a window takes, in a scan of photographs and when it passes every stage.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

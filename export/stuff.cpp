@@ -10,8 +10,8 @@
 static_assert(GWD_GRID_STRIDE == gwd::grid_stride);
 static_assert(std::is_same_v<window_evaluator, gwd::window_evaluator>);
 
-// The table ends where `stuff` begins, and a host may count its rows by that. Clang lays out
-// external objects in the order of their definitions; GCC has to be asked.
+// The table is to end where `stuff` begins. Clang lays out external objects in the order of their
+// definitions; GCC has to be asked.
 #if __has_cpp_attribute(gnu::no_reorder)
 #define GWD_IN_ORDER [[gnu::section(".data.rel.ro"), gnu::no_reorder]]
 #else

@@ -17,7 +17,8 @@ bool belong_together(const square& a, const square& b) {
     return std::max(0, std::min(from_a + a.size, from_b + b.size) - std::max(from_a, from_b));
   };
   const int smaller = std::min(a.size, b.size);
-  return 2 * shared(a.x, b.x) * shared(a.y, b.y) >= smaller * smaller;
+  return std::max(a.size, b.size) <= 2 * smaller &&
+         2 * shared(a.x, b.x) * shared(a.y, b.y) >= smaller * smaller;
 }
 
 // Rounded down, so that it lies inside the picture as its windows do.

@@ -15,8 +15,9 @@ struct detection {
   bool operator==(const detection&) const = default;
 };
 
-// Two windows belong together if they share half of the smaller one; the windows of faces side by
-// side overlap less. The detections come in order of x.
+// Two windows belong together if they share half of the smaller one, and that is at least half as
+// wide as the other: faces side by side overlap less, and a large window must not swallow a crowd.
+// The detections come in order of x.
 std::vector<detection> merge(std::vector<square> accepted);
 
 void outline(colour_picture& picture, const square& place);

@@ -44,19 +44,30 @@ std::string read_file(const fs::path& path) {
   return bytes;
 }
 
-void replace_file(const fs::path& path, std::string_view bytes) {
-  // A device or a pipe is written to; renaming over it would destroy it.
+void require_writable(const fs::path& path) {
   std::error_code unknown;
-  if (fs::is_other(path, unknown)) {
+  if (fs::is_directory(path, unknown)) fail("cannot write ", path, EISDIR);
+  const fs::path needed = fs::exists(path, unknown) ? path : fs::absolute(path).parent_path();
+  if (access(needed.c_str(), W_OK) != 0) fail("cannot write ", path, errno);
+}
+
+void replace_file(const fs::path& path, std::string_view bytes) {
+  require_writable(path);
+  std::error_code ignored;
+  const fs::file_status old = fs::status(path, ignored);
+  // A device or a pipe is written to; renaming over it would destroy it.
+  if (fs::is_other(old)) {
     if (!write_and_close(std::fopen(path.c_str(), "wb"), bytes)) fail("cannot write ", path, errno);
     return;
   }
-  const fs::path target = fs::exists(path, unknown) ? fs::canonical(path) : path;
+  const fs::path target = fs::exists(old) ? fs::canonical(path) : path;
   const std::string draft = target.string() + ".part" + std::to_string(getpid());
-  if (!write_and_close(std::fopen(draft.c_str(), "wbx"), bytes) ||
-      std::rename(draft.c_str(), target.c_str()) != 0) {
+  std::FILE* const file = std::fopen(draft.c_str(), "wbx");
+  if (file == nullptr) fail("cannot write ", path, errno);
+  if (fs::exists(old)) fs::permissions(draft, old.permissions(), ignored);
+  if (!write_and_close(file, bytes) || std::rename(draft.c_str(), target.c_str()) != 0) {
     const int error = errno;
-    fs::remove(draft, unknown);
+    fs::remove(draft, ignored);
     fail("cannot write ", path, error);
   }
 }

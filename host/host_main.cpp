@@ -1,5 +1,6 @@
 // gwd-host: a stand-in for the program that uses the library. A picture in, its faces out.
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) try {
   app.add_option("-l,--library", library_name, "The library's path")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
+  std::signal(SIGXFSZ, SIG_IGN);  // a limit on file size is then a write error like any other
   const gwd::loaded_library library(library_name);
   gwd::colour_picture picture = gwd::read_picture(input);
   const auto detections = gwd::merge(gwd::scan(gwd::to_grey(picture), library.stuff()));

@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 
 #include <memory>
-#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -25,9 +24,6 @@ class loaded_library {
   }
 
   [[nodiscard]] const gwd_descriptor& stuff() const { return *stuff_; }
-  [[nodiscard]] std::span<const window_entry> entries() const {
-    return {stuff_->entries, GWD_WINDOW_COUNT};
-  }
 
  private:
   std::unique_ptr<void, int (*)(void*)> handle_;

@@ -1,76 +1,23 @@
 #include "host/picture.hpp"
 
 #include <png.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "host/file.hpp"
+#include "host/jpeg.hpp"
 
 namespace gwd {
 namespace {
 
 static_assert(sizeof(rgb) == 3, "the codecs are handed rows of packed pixels");
 
-// Checked against a file's header before anything is allocated for its pixels.
-constexpr std::int64_t max_megapixels = 120;
-constexpr std::int64_t megapixel = 1'000'000;
-
 constexpr std::string_view jpeg_signature = "\xff\xd8";
 constexpr std::string_view png_signature = "\x89PNG";
 constexpr int white = 255;
-
-colour_picture blank_picture(std::int64_t width, std::int64_t height) {
-  if (width <= 0 || height <= 0) throw std::runtime_error("the file holds no pixels");
-  if (width * height > max_megapixels * megapixel) {
-    throw std::runtime_error(std::to_string(width) + " x " + std::to_string(height) +
-                             " is more than " + std::to_string(max_megapixels) + " megapixels");
-  }
-  return {static_cast<int>(width), static_cast<int>(height)};
-}
-
-// JPEG files store their inks inverted: 255 is none.
-rgb from_inks(const std::uint8_t* cmyk) {
-  const auto under_black = [&](int ink) {
-    return static_cast<std::uint8_t>(cmyk[ink] * cmyk[3] / white);
-  };
-  return {under_black(0), under_black(1), under_black(2)};
-}
-
-colour_picture decode_jpeg(std::string_view bytes) {
-  const std::unique_ptr<void, int (*)(tjhandle)> decoder(tjInitDecompress(), tjDestroy);
-  const auto check = [&](int status) {
-    if (status != 0) throw std::runtime_error(tjGetErrorStr2(decoder.get()));
-  };
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  int width = 0;
-  int height = 0;
-  int subsampling = 0;
-  int colours = 0;
-  check(tjDecompressHeader3(decoder.get(), data, bytes.size(), &width, &height, &subsampling,
-                            &colours));
-  colour_picture picture = blank_picture(width, height);
-  const auto decode = [&](void* pixels, int format) {
-    // A truncated file is only a warning to the decoder, which would fill in the rest with grey.
-    check(tjDecompress2(decoder.get(), data, bytes.size(), static_cast<unsigned char*>(pixels),
-                        width, 0, height, format, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS));
-  };
-  if (colours == TJCS_CMYK || colours == TJCS_YCCK) {
-    const std::size_t inks = tjPixelSize[TJPF_CMYK];
-    std::vector<std::uint8_t> cmyk(picture.pixels.size() * inks);
-    decode(cmyk.data(), TJPF_CMYK);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-      picture.pixels[i] = from_inks(&cmyk[i * inks]);
-    }
-  } else {
-    decode(picture.pixels.data(), TJPF_RGB);
-  }
-  return picture;
-}
 
 struct png_codec : png_image {
   png_codec() : png_image{} { version = PNG_IMAGE_VERSION; }
@@ -95,6 +42,16 @@ colour_picture decode_png(std::string_view bytes) {
 }
 
 }  // namespace
+
+colour_picture blank_picture(std::int64_t width, std::int64_t height) {
+  constexpr std::int64_t max_megapixels = 120;
+  constexpr std::int64_t megapixel = 1'000'000;
+  if (width * height > max_megapixels * megapixel) {
+    throw std::runtime_error(std::to_string(width) + " x " + std::to_string(height) +
+                             " is more than " + std::to_string(max_megapixels) + " megapixels");
+  }
+  return {static_cast<int>(width), static_cast<int>(height)};
+}
 
 colour_picture read_picture(const std::filesystem::path& path) {
   const std::string bytes = read_file(path);

@@ -36,6 +36,9 @@ struct rgb {
 using colour_picture = raster<rgb>;
 using grey_picture = raster<std::uint8_t>;
 
+// Of the size that a file's header claims. Throws, before allocating, if that is absurd.
+colour_picture blank_picture(std::int64_t width, std::int64_t height);
+
 // Reads a JPEG or a PNG, whatever the file's name. Transparent pixels are laid over white.
 colour_picture read_picture(const std::filesystem::path& path);
 

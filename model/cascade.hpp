@@ -57,7 +57,7 @@ constexpr std::size_t first_checkpoint(const cascade_stage& stage) {
   return stage.learners.size();
 }
 
-// Checkpoints stand after the last this many learners but one.
+// A checkpoint follows each learner from first_checkpoint to the last but one.
 constexpr std::size_t checkpoint_count(std::size_t stage_index, const cascade_stage& stage) {
   if (stage_index > last_checkpoint_stage) return 0;
   return stage.learners.size() - 1 - first_checkpoint(stage);

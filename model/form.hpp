@@ -102,7 +102,7 @@ struct interval {
 };
 
 struct kind_limits {
-  int origin_y;  // the largest; columns are limited by the window alone
+  int origin_y;  // this and the next three are the largest allowed
   int rect_width;
   int rect_height;
   int last_row;

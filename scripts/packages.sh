@@ -2,13 +2,16 @@
 
 # To configure the x86-64 preset and run the host.
 build_packages=(
-  g++ cmake ninja-build pkgconf googletest
-  libbenchmark-dev libcli11-dev libpng-dev libtbb-dev libturbojpeg0-dev
+  g++ cmake ninja-build googletest
+  libbenchmark-dev libcli11-dev libjpeg62-turbo-dev libpng-dev libtbb-dev
   python-matplotlib-data
 )
 
 # For the other presets, the tests and the checks.
-test_packages=(g++-multilib qemu-user clang clang-format clang-tidy libjpeg-turbo-progs netpbm)
+test_packages=(
+  g++-multilib qemu-user clang clang-format clang-tidy
+  pkgconf libjpeg-turbo-progs netpbm
+)
 
 install_missing() {
   local package missing=() as_root=()

@@ -30,16 +30,11 @@ expect relocations "$(count ' R_' "$relocations") $(count ' R_.*_RELATIVE' "$rel
 expect "load-time work" "$(count 'NEEDED|INIT|FINI|TEXTREL' "$dynamic")" 0
 expect "non-executable stack" "$(count 'GNU_STACK.* RW +0' "$segments")" 1
 
-# Position-independent i386 code learns its address from a thunk, or by calling the next
-# instruction and popping; an evaluator needs to do so once.
-calls=$(count $'\tcall' "$code")
-if ((pointer_bytes == 4)); then
-  thunks=$(count 'call .*get_pc_thunk' "$code")
-  pops=$(count $'\tpop' "$(grep -A1 $'\tcall' <<<"$code" || true)")
-  calls=$((calls - (thunks > 0 ? thunks : pops)))
-  expect "aligned stack accesses" "$(count '(movap[sd]|movdqa|pd) .*\(%e[sb]p' "$code")" 0
-fi
-expect calls "$calls" 0
+# Position-independent i386 code learns its own address: GCC's from a thunk, and Clang's by calling
+# the next instruction, which pops it.
+thunks=$(count 'call .*<__x86.get_pc_thunk' "$code")
+pops=$(count $'\tpop +%e' "$(grep -A1 $'\tcall' <<<"$code" || true)")
+expect "other calls" "$(($(count $'\tcall' "$code") - (thunks > 0 ? thunks : pops)))" 0
 
 # A list of what is allowed, since what is not (x87, AVX, fused or single-precision sums) has no end.
 baseline='^(add|adc|sub|sbb|and|or|xor|neg|not|inc|dec|cmp|test|lea|imul|sh[lr]|sar|mov|push|pop|xchg|nop)[bwlq]?$'

@@ -136,6 +136,23 @@ TEST_P(evaluator, gives_many_threads_what_it_gives_one) {
   }
 }
 
+#ifdef __i386__
+TEST_P(evaluator, needs_no_more_than_a_four_byte_aligned_stack) {
+  ASSERT_TRUE(shaper.reach(reference::accepted));
+  for (std::uint32_t shift = 0; shift < 16; shift += 4) {
+    auto result = reinterpret_cast<std::uintptr_t>(evaluator_for(size));
+    const std::int32_t* argument = window.data();
+    std::uint32_t bytes = shift;
+    asm volatile("mov %%esp, %%esi; sub %%edx, %%esp; push %%ecx; call *%%eax; mov %%esi, %%esp"
+                 : "+a"(result), "+c"(argument), "+d"(bytes)
+                 :
+                 : "esi", "memory", "cc", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6",
+                   "xmm7");
+    EXPECT_EQ(result, std::uintptr_t{reference::accepted});
+  }
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(sizes, evaluator, testing::ValuesIn(reference::sizes),
                          testing::PrintToStringParamName());
 

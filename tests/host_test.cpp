@@ -1,8 +1,10 @@
 // The host program from outside, with the real library and a real photograph.
-#include <turbojpeg.h>
-
+#include <cstdio>
 #include <sstream>
 #include <vector>
+
+// It needs <cstdio> first.
+#include <jpeglib.h>
 
 #include "host/detections.hpp"
 #include "tests/program_fixture.hpp"
@@ -58,29 +60,42 @@ TEST_F(host, finds_the_face_across_the_seams_of_a_larger_picture) {
   expect_the_face("large.png", left, top);
 }
 
-TEST_F(host, reads_sixteen_bit_and_four_ink_pictures) {
-  const grey_picture grey = to_grey(portrait);
-  std::vector<std::uint8_t> inks;
-  std::string deep = "P5 512 600 65535\n";
-  for (const std::uint8_t level : grey.pixels) {
-    inks.insert(inks.end(), {255, 255, 255, level});
-    deep += {static_cast<char>(level), '\0'};
-  }
-  replace_file(folder / "deep.pgm", deep);
-  ASSERT_EQ(run("pnmtopng", "-force deep.pgm >deep.png").status, 0);
+// Eight by eight pixels of one mixture of inks.
+void write_inked_jpeg(const std::filesystem::path& path, std::array<JSAMPLE, 4> inks) {
+  jpeg_error_mgr errors{};
+  jpeg_compress_struct writer{};
+  writer.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&writer);
+  std::FILE* const file = std::fopen(path.c_str(), "wb");
+  jpeg_stdio_dest(&writer, file);
+  writer.image_width = writer.image_height = 8;
+  writer.input_components = 4;
+  writer.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&writer);
+  jpeg_start_compress(&writer, TRUE);
+  std::vector pixels(8, inks);
+  JSAMPROW row = pixels[0].data();
+  for (int y = 0; y < 8; ++y) jpeg_write_scanlines(&writer, &row, 1);
+  jpeg_finish_compress(&writer);
+  jpeg_destroy_compress(&writer);
+  std::fclose(file);
+}
 
-  std::string jpeg(tjBufSize(grey.width, grey.height, TJSAMP_444), '\0');
-  auto* bytes = reinterpret_cast<unsigned char*>(jpeg.data());
-  unsigned long size = jpeg.size();
-  tjhandle encoder = tjInitCompress();
-  tjCompress2(encoder, inks.data(), grey.width, 0, grey.height, TJPF_CMYK, &bytes, &size,
-              TJSAMP_444, 100, TJFLAG_NOREALLOC);
-  tjDestroy(encoder);
-  replace_file(folder / "inks.jpg", jpeg.substr(0, size));
+TEST_F(host, reads_the_less_usual_kinds_of_picture) {
+  write_inked_jpeg(folder / "inks.jpg", {200, 100, 50, 204});
+  std::string blemished = read_file(folder / "inks.jpg");
+  replace_file(folder / "blemished.jpg", blemished.insert(blemished.find("\xff\xc0"), "??"));
+  replace_file(folder / "deep.ppm", "P3 1 1 65535 41000 20500 10200\n");
+  ASSERT_EQ(run("pnmtopng", "-force deep.ppm >deep.png").status, 0);
+  ASSERT_EQ(run("pnmtopng", "-force -transparent rgb:a028/5014/27d8 deep.ppm >clear.png").status,
+            0);
 
-  for (const char* name : {"deep.png", "inks.jpg"}) {
-    EXPECT_NEAR(to_grey(read_picture(folder / name)).at(face_x, face_y), grey.at(face_x, face_y), 2)
-        << name;
+  const std::vector<std::pair<const char*, rgb>> cases{{"inks.jpg", {160, 80, 40}},
+                                                       {"blemished.jpg", {160, 80, 40}},
+                                                       {"deep.png", {160, 80, 40}},
+                                                       {"clear.png", {255, 255, 255}}};
+  for (const auto& [name, colour] : cases) {
+    EXPECT_EQ(read_picture(folder / name).at(0, 0), colour) << name;
   }
 }
 
@@ -120,7 +135,7 @@ TEST_F(host, fails_with_one_line_and_leaves_the_output_alone) {
       {"huge.jpg -o out.png", "megapixels", "true"},
       {"good.png -o absent/out.png", "cannot write absent/out.png", "true"},
       {"good.png -o /dev/full", "No space left", "true"},
-      {"good.png -o out.png", "cannot write out.png", "trap '' XFSZ && ulimit -f 8"},
+      {"good.png -o out.png", "cannot write out.png", "ulimit -f 8"},
       {"good.png >/dev/full", "standard output", "true"},
       {"good.png -o out.png -l ./absent.so", "cannot load the library", "true"},
       {"good.png -o out.png -l libm.so.6", "does not export stuff", "true"}};

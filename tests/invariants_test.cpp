@@ -65,7 +65,7 @@ TEST(invariants, notice_a_new_extreme_threshold) {
   learner_list table(learner_table.begin(), learner_table.end());
   table[902].base_threshold = 11500;  // below the highest at 24, but it scales up faster
   EXPECT_TRUE(extremes_hold(table, 24));
-  EXPECT_FALSE(extremes_hold(table, 39) && extremes_hold(table, 33) && extremes_hold(table, 28));
+  EXPECT_FALSE(extremes_hold(table, 33));
 }
 
 }  // namespace

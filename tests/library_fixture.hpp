@@ -16,11 +16,15 @@ inline const gwd::loaded_library& library() {
   return loaded;
 }
 
-inline int evaluate(int window_size, std::span<const std::int32_t> window) {
-  for (const window_entry& entry : library().entries()) {
-    if (entry.window_size == window_size) return entry.evaluate(window.data());
+inline window_evaluator* evaluator_for(int window_size) {
+  for (const window_entry& entry : std::span(library().stuff().entries, GWD_WINDOW_COUNT)) {
+    if (entry.window_size == window_size) return entry.evaluate;
   }
   throw std::out_of_range("the window table lacks a size");
+}
+
+inline int evaluate(int window_size, std::span<const std::int32_t> window) {
+  return evaluator_for(window_size)(window.data());
 }
 
 // Grid values with an unreadable page directly before the first or directly after the last.

@@ -63,13 +63,11 @@ TEST(scan, accepts_the_same_windows_as_on_an_unbounded_grid) {
 }
 
 TEST(merge, joins_chains_of_windows_but_not_neighbouring_faces) {
-  const std::vector<square> accepted{{130, 10, 40},
-                                     {100, 10, 40},
-                                     {115, 13, 46},  // a chain
-                                     {162, 10, 40},  // touching it
-                                     {100, 200, 24}};
+  const std::vector<square> accepted{{130, 10, 40},  {100, 10, 40}, {115, 13, 46},  // a chain
+                                     {162, 10, 40},                                 // touching it
+                                     {100, 200, 24}, {90, 190, 112}};  // one inside the other
   const std::vector<detection> expected{
-      {{100, 200, 24}, 1}, {{115, 11, 42}, 3}, {{162, 10, 40}, 1}};
+      {{90, 190, 112}, 1}, {{100, 200, 24}, 1}, {{115, 11, 42}, 3}, {{162, 10, 40}, 1}};
   EXPECT_EQ(merge(accepted), expected);
 }
 

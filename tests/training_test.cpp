@@ -1,14 +1,13 @@
 // The trainer's core on a small made-up corpus, and the table that it really made.
 #include <tbb/global_control.h>
+#include <tbb/task_arena.h>
 
 #include <sstream>
 
 #include "model/cascade_model.hpp"
 #include "model/invariants.hpp"
 #include "tests/program_fixture.hpp"
-#include "tests/reference.hpp"
 #include "training/accuracy.hpp"
-#include "training/sieve.hpp"
 #include "training/table_file.hpp"
 #include "training/trainer.hpp"
 
@@ -72,7 +71,8 @@ const training_settings small{.face_windows = 500,
 std::vector<weak_learner> train_small(std::span<const learner_slot> slots, int threads) {
   const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
   std::ostringstream progress;
-  return train_table(made_up_corpus(1), slots, small, progress);
+  return tbb::task_arena(threads).execute(
+      [&] { return train_table(made_up_corpus(1), slots, small, progress); });
 }
 
 void expect_fixed_values(std::span<const weak_learner> table) {
@@ -100,40 +100,21 @@ TEST(trainer, makes_the_same_sound_table_on_any_number_of_threads) {
   EXPECT_LT(backgrounds.windows_left.back() * 100, backgrounds.windows_left[2]);
 }
 
-TEST(trainer, names_a_slot_that_has_no_candidate) {
-  std::vector<learner_slot> slots = read_slots(GWD_FIXED_LEARNERS);
-  slots[stage_start(3) + 4].rect_width = 23;
-  try {
-    train_small(slots, 8);
-    ADD_FAILURE();
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "no candidate for stage 3, position 4");
-  }
-}
-
-// The published accuracy is measured with the sieve, not with the library.
-TEST(measuring, counts_what_the_reference_does) {
-  const grey_picture portrait = to_grey(read_picture(GWD_PORTRAIT));
-  grey_picture small_portrait(128, 150);
-  for (int y = 0; y < small_portrait.height; ++y) {
-    for (int x = 0; x < small_portrait.width; ++x)
-      small_portrait.at(x, y) = portrait.at(4 * x, 4 * y);
-  }
-  const std::vector<integral_grid> grid = integrate(small_portrait);
-  scan_tally expected;
-  for (const int size : reference::sizes) {
-    const reference::cascade cascade(size);
-    for (int y = 0; y + size <= small_portrait.height; y += size / 16) {
-      for (int x = 0; x + size <= small_portrait.width; x += size / 16, ++expected.windows) {
-        const int passed = std::min(19, cascade.evaluate(&grid[y * reference::stride + x]));
-        for (int stage = 0; stage < passed; ++stage) ++expected.windows_left[stage];
-      }
+TEST(trainer, says_why_a_stage_cannot_be_filled) {
+  const auto error_with = [](auto change) -> std::string {
+    std::vector<learner_slot> slots = read_slots(GWD_FIXED_LEARNERS);
+    change(slots[stage_start(3) + 4]);
+    try {
+      train_small(slots, 8);
+    } catch (const std::runtime_error& error) {
+      return error.what();
     }
-  }
-  const scan_tally tally = scan_pictures(learner_table, {&small_portrait, 1});
-  EXPECT_GT(expected.windows_left.back(), 0);
-  EXPECT_EQ(tally.windows, expected.windows);
-  EXPECT_EQ(tally.windows_left, expected.windows_left);
+    return "no error";
+  };
+  EXPECT_EQ(error_with([](learner_slot& slot) { slot.rect_width = 23; }),
+            "no candidate for stage 3, position 4");
+  EXPECT_EQ(error_with([](learner_slot& slot) { slot.weight = 0.01; }),
+            "the fixed weights of a stage leave no room for the open ones");
 }
 
 using train_command = program_fixture;

@@ -14,7 +14,7 @@ constexpr int bin_count = 128;
 // An open threshold within this cannot outgrow the model's lowest or highest at any size.
 constexpr interval<std::int32_t> open_thresholds{-10000, 10000};
 
-// The bins span the values of every so-manyth sample, less this share at either end.
+// The bins span the values of a few hundred of the samples, less this share at either end.
 constexpr std::size_t probe_step = 257;
 constexpr double outlier_share = 0.02;
 

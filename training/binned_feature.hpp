@@ -18,7 +18,7 @@ using gain_list = std::span<const std::int32_t>;
 struct candidate {
   static constexpr std::int64_t no_gain = std::numeric_limits<std::int64_t>::min();
 
-  weak_learner learner{};  // without its weight
+  weak_learner learner{};  // its weight is zero unless the slot fixes it
   std::int64_t gain = no_gain;
 };
 

@@ -33,7 +33,8 @@ constexpr per_kind<decltype(&add_contributions<checkerboard>)> add_by_kind{
 
 std::vector<integral_grid> integrate(const grey_picture& picture) {
   if (picture.width >= grid_stride) {
-    throw std::runtime_error("a picture is wider than " + std::to_string(grid_stride - 1));
+    throw std::runtime_error("a picture is " + std::to_string(picture.width) +
+                             " pixels wide; the grid holds " + std::to_string(grid_stride - 1));
   }
   std::vector<integral_grid> grid(grid_offset(picture.height + 1, 0));
   for (int y = 0; y < picture.height; ++y) {

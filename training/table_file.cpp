@@ -74,6 +74,10 @@ std::vector<weak_learner> parse_table(const std::string& text) {
       throw std::runtime_error("stage " + std::to_string(stage) + " of the table is ill formed");
     }
   }
+  for (const int size : window_sizes) {
+    if (!extremes_hold(table, size))
+      throw std::runtime_error("a threshold of the table is too large");
+  }
   return table;
 }
 

@@ -30,9 +30,7 @@ int main(int argc, char** argv) try {
   CLI11_PARSE(app, argc, argv);
 
   const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
-  // Better said now than after the training.
-  const std::filesystem::path destination = std::filesystem::absolute(table).parent_path();
-  if (!is_directory(destination)) throw std::runtime_error("no folder " + destination.string());
+  gwd::require_writable(table);
   const auto slots = gwd::read_slots(fixed);
   const std::filesystem::path folder = corpus;
   const gwd::training_corpus pictures{gwd::read_folder(folder / "faces/train"),

@@ -66,8 +66,7 @@ class trainer {
     if (fixed) progress_ << "fixed";
     std::vector<weak_learner> learners = fixed ? *fixed : train(stage, slots);
     if (!is_well_formed(stage, learners)) {
-      throw std::runtime_error("the fixed values leave stage " + std::to_string(stage) +
-                               " ill formed");
+      throw std::runtime_error("stage " + std::to_string(stage) + " came out ill formed");
     }
     miner_.add_stage({learners, stage_forms[stage].stage_threshold});
     const auto elapsed = std::chrono::steady_clock::now() - start_;

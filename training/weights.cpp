@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "model/invariants.hpp"
 
@@ -68,6 +69,9 @@ std::vector<double> starting_weights(std::size_t stage, std::span<const learner_
   }
   for (std::size_t position = 0; position < slots.size(); ++position) {
     const auto& fixed = slots[position].weight;
+    if (!fixed && !(weights[position] > 0)) {
+      throw std::runtime_error("the fixed weights of a stage leave no room for the open ones");
+    }
     weights[position] = fixed ? *fixed : round_to_six_digits(weights[position]);
   }
   return weights;
