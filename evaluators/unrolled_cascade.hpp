@@ -9,7 +9,7 @@
 namespace gwd {
 
 template <int Size, std::size_t Index>
-[[gnu::always_inline]] inline double contribution_of(const integral_grid* window) {
+[[gnu::always_inline]] inline double contribution_of(const integral_grid*& window) {
   constexpr const placed_learner& learner = placed_cascade<Size>[Index];
   // Hides that this is the same pointer as before. The compiler would otherwise keep the grid
   // values that later learners read again, and spilling them costs more than loading them twice.
@@ -26,7 +26,7 @@ template <int Size, std::size_t Index>
 // The learners before the first checkpoint are only added. Each of the others is followed by a
 // checkpoint or, if it is the last, by the reject test. Folds keep the additions in learner order.
 template <int Size, std::size_t Stage, std::size_t... Untested, std::size_t... Tested>
-[[gnu::always_inline]] inline bool sum_passes(const integral_grid* window,
+[[gnu::always_inline]] inline bool sum_passes(const integral_grid*& window,
                                               std::index_sequence<Untested...> /*untested*/,
                                               std::index_sequence<Tested...> /*tested*/) {
   constexpr std::size_t first = stage_start(Stage);
@@ -39,7 +39,7 @@ template <int Size, std::size_t Stage, std::size_t... Untested, std::size_t... T
 }
 
 template <int Size, std::size_t Stage>
-[[gnu::always_inline]] inline bool stage_passes(const integral_grid* window) {
+[[gnu::always_inline]] inline bool stage_passes(const integral_grid*& window) {
   constexpr std::size_t tested = checkpoint_count(Stage, cascade_model[Stage]) + 1;
   constexpr std::size_t untested = cascade_model[Stage].learners.size() - tested;
   return sum_passes<Size, Stage>(window, std::make_index_sequence<untested>{},

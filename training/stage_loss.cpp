@@ -10,7 +10,7 @@ namespace {
 
 // The log-odds of a face for each unit of stage sum. A larger value narrows the loss to the
 // windows near the threshold.
-constexpr double log_odds = 10000;
+constexpr double log_odds = 9000;
 
 // All the faces together weigh this much more than all the backgrounds: a stage works where it
 // loses almost no face, and that is where the loss should look.

@@ -13,9 +13,9 @@
 namespace gwd {
 
 struct stage_settings {
-  double miss = 0.017;  // the share of the set-aside face windows that the stage is to reject
-  std::size_t passes = 8;
-  std::size_t least_refills = 800;  // short stages get more passes
+  double miss = 0.013;  // the share of the set-aside face windows that the stage is to reject
+  std::size_t passes = 16;
+  std::size_t least_refills = 1600;  // short stages get more passes
   search_effort search;
 };
 

@@ -22,9 +22,9 @@ struct training_settings {
   std::size_t least_pictures = 100;  // of faces, and of backgrounds
   std::size_t face_windows = 140'000;
   std::size_t set_aside_windows = 30'000;
-  std::size_t background_windows = 70'000;
+  std::size_t background_windows = 80'000;
   std::size_t least_background_windows = 40'000;  // made up with ones that were barely rejected
-  std::size_t most_background_views = 250'000;    // a stage; this bounds the training time
+  std::size_t most_background_views = 300'000;    // a stage; this bounds the training time
   stage_settings stage;
 };
 

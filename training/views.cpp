@@ -14,22 +14,22 @@ namespace gwd {
 namespace {
 
 constexpr float full_turn = 2 * std::numbers::pi_v<float>;
-constexpr float most_tilt = full_turn * 18 / 360;
+constexpr float most_tilt = full_turn * 16 / 360;
 
 constexpr interval<float> face_sizes{23, 100};
 constexpr float most_face_stretch = 1.06F;
 
 // The windows that frame a face: their size, and how far off their centre is, in face sizes.
-constexpr interval<float> window_to_face{0.74F, 1.22F};
+constexpr interval<float> window_to_face{0.72F, 1.25F};
 constexpr float most_shift = 0.1F;
 
 constexpr int most_view_side = 256;
-constexpr interval<float> zooms{0.4F, 1.7F};
+constexpr interval<float> zooms{0.4F, 1.5F};
 constexpr float most_background_stretch = 1.25F;
 constexpr float most_background_face_size = 48;
 constexpr float upright_chance = 0.6F;
 constexpr float negative_chance = 0.1F;
-constexpr float undegraded_chance = 0.4F;  // or blurred windows would crowd out the sharp ones
+constexpr float undegraded_chance = 0.5F;  // or blurred windows would crowd out the sharp ones
 
 float either_sign(float value, random_stream& random) {
   return random.chance(0.5F) ? value : -value;
