@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <utility>
 
 namespace gwd {
 namespace {
@@ -12,13 +13,18 @@ namespace {
 constexpr rgb outline_colour{0, 255, 0};
 constexpr int size_per_outline_pixel = 64;
 
-bool belong_together(const square& a, const square& b) {
+// Whether they share half of the smaller one; faces side by side overlap less.
+bool overlap(const square& a, const square& b) {
   const auto shared = [&](int from_a, int from_b) {
     return std::max(0, std::min(from_a + a.size, from_b + b.size) - std::max(from_a, from_b));
   };
   const int smaller = std::min(a.size, b.size);
-  return std::max(a.size, b.size) <= 2 * smaller &&
-         2 * shared(a.x, b.x) * shared(a.y, b.y) >= smaller * smaller;
+  return 2 * shared(a.x, b.x) * shared(a.y, b.y) >= smaller * smaller;
+}
+
+// Without the limit on size, one large window would chain a whole crowd together.
+bool belong_together(const square& a, const square& b) {
+  return std::max(a.size, b.size) <= 2 * std::min(a.size, b.size) && overlap(a, b);
 }
 
 // Rounded down, so that it lies inside the picture as its windows do.
@@ -31,9 +37,7 @@ square mean_of(const std::vector<square>& windows) {
   return {mean(&square::x), mean(&square::y), mean(&square::size)};
 }
 
-}  // namespace
-
-std::vector<detection> merge(std::vector<square> accepted) {
+std::vector<detection> group(std::vector<square> accepted) {
   std::sort(accepted.begin(), accepted.end());
   std::vector<std::size_t> links(accepted.size());  // each leads toward its group's leader
   std::iota(links.begin(), links.end(), 0);
@@ -54,6 +58,26 @@ std::vector<detection> merge(std::vector<square> accepted) {
   detections.reserve(groups.size());
   for (const auto& [first, windows] : groups) {
     detections.push_back({mean_of(windows), static_cast<int>(windows.size())});
+  }
+  return detections;
+}
+
+}  // namespace
+
+std::vector<detection> merge(std::vector<square> accepted) {
+  std::vector<detection> groups = group(std::move(accepted));
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const detection& a, const detection& b) { return a.windows > b.windows; });
+  std::vector<detection> detections;
+  for (const detection& each : groups) {
+    const auto stronger =
+        std::find_if(detections.begin(), detections.end(),
+                     [&](const detection& kept) { return overlap(kept.place, each.place); });
+    if (stronger == detections.end()) {
+      detections.push_back(each);
+    } else {
+      stronger->windows += each.windows;
+    }
   }
   std::sort(detections.begin(), detections.end(),
             [](const detection& a, const detection& b) { return a.place < b.place; });

@@ -9,15 +9,15 @@
 namespace gwd {
 
 struct detection {
-  square place;  // the mean of its windows
+  square place;  // the mean of its main group of windows
   int windows;
 
   bool operator==(const detection&) const = default;
 };
 
-// Two windows belong together if they share half of the smaller one, and that is at least half as
-// wide as the other: faces side by side overlap less, and a large window must not swallow a crowd.
-// The detections come in order of x.
+// Overlapping windows of like size form a group. A face holds no other face, so of two groups that
+// still overlap, the one with more windows takes in the other and stays where it is. The detections
+// come in order of x.
 std::vector<detection> merge(std::vector<square> accepted);
 
 void outline(colour_picture& picture, const square& place);

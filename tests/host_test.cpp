@@ -14,7 +14,7 @@ namespace {
 
 // The middle of the portrait's face.
 constexpr int face_x = 264;
-constexpr int face_y = 216;
+constexpr int face_y = 228;
 
 class host : public program_fixture {
  protected:

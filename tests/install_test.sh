@@ -32,10 +32,10 @@ END
 cmake -G Ninja -B built -DCMAKE_PREFIX_PATH="$work/installed" -DCMAKE_C_FLAGS="${flags[*]}"
 cmake --build built
 
-# At half size the portrait's face is about 100 pixels across, with its middle at (132, 108).
+# At half size the portrait's face is about 100 pixels across, with its middle at (132, 114).
 djpeg -grayscale -scale 1/2 "$portrait" >portrait.pgm
 for program in ./faces built/faces; do
   "${emulator[@]}" "$program" <portrait.pgm >windows
   [[ -s windows ]]
-  awk '($1 + $3 / 2 - 132) ^ 2 + ($2 + $3 / 2 - 108) ^ 2 > 25 ^ 2 || $3 < 66 { exit 1 }' windows
+  awk '($1 + $3 / 2 - 132) ^ 2 + ($2 + $3 / 2 - 114) ^ 2 > 25 ^ 2 || $3 < 66 { exit 1 }' windows
 done

@@ -63,12 +63,21 @@ TEST(scan, accepts_the_same_windows_as_on_an_unbounded_grid) {
 }
 
 TEST(merge, joins_chains_of_windows_but_not_neighbouring_faces) {
-  const std::vector<square> accepted{{130, 10, 40},  {100, 10, 40}, {115, 13, 46},  // a chain
-                                     {162, 10, 40},                                 // touching it
-                                     {100, 200, 24}, {90, 190, 112}};  // one inside the other
-  const std::vector<detection> expected{
-      {{90, 190, 112}, 1}, {{100, 200, 24}, 1}, {{115, 11, 42}, 3}, {{162, 10, 40}, 1}};
+  const std::vector<square> accepted{{130, 10, 40}, {100, 10, 40}, {115, 13, 46}, {162, 10, 40}};
+  const std::vector<detection> expected{{{115, 11, 42}, 3}, {{162, 10, 40}, 1}};
   EXPECT_EQ(merge(accepted), expected);
+}
+
+TEST(merge, settles_nested_windows_by_their_number) {
+  const std::vector<square> ear{{0, 0, 192}, {12, 0, 192}, {10, 100, 46}};
+  EXPECT_EQ(merge(ear), (std::vector<detection>{{{6, 0, 192}, 3}}));
+
+  const std::vector<square> crowd{
+      {0, 0, 192}, {10, 9, 24}, {10, 11, 24}, {90, 9, 24}, {90, 11, 24}};
+  const std::vector<detection> faces = merge(crowd);
+  ASSERT_EQ(faces.size(), 2U);
+  EXPECT_EQ(faces[0].place, (square{10, 10, 24}));
+  EXPECT_EQ(faces[1].place, (square{90, 10, 24}));
 }
 
 }  // namespace
