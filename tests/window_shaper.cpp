@@ -1,7 +1,6 @@
 #include "tests/window_shaper.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -11,9 +10,6 @@ constexpr int noise = 1 << 20;
 constexpr int largest_value = 1 << 26;  // well within the numeric domain
 constexpr int moves_per_attempt = 3000;
 constexpr int attempts = 200;
-
-// Every weight is a whole number of these.
-std::int64_t in_units(double weight) { return std::llround(weight * 1e12); }
 
 }  // namespace
 

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <span>
 #include <vector>
 
 #include "tests/reference.hpp"
+
+// Every weight is a whole number of these.
+inline std::int64_t in_units(double weight) { return std::llround(weight * 1e12); }
 
 class window_shaper {
  public:
