@@ -10,6 +10,7 @@
 
 #include "bench/yardsticks.hpp"
 #include "gwd-nb-1.h"
+#include "host/file.hpp"
 #include "tests/window_shaper.hpp"
 #include "training/corpus.hpp"
 #include "training/sieve.hpp"
@@ -35,7 +36,7 @@ struct contender {
     for (std::size_t index = 0; index < size_count; ++index) {
       const auto& evaluate = pick(index);
       const int size = window_sizes[index];
-      const int step = scan_step(size);
+      const int step = scan_step(size, coarse_steps);
       const int last_x = picture.width - size;
       for (int y = 0; y + size <= picture.height; y += step) {
         const integral_grid* const row = grid + grid_offset(y, 0);
@@ -96,9 +97,10 @@ BENCHMARK(accepted_window);
 int main(int argc, char** argv) try {
   benchmark::Initialize(&argc, argv);
   if (argc != 2) throw std::runtime_error("usage: gwd-bench [--benchmark_...] FOLDER_OF_PICTURES");
-  gwd::pictures = gwd::read_folder(argv[1]);
+  gwd::pictures = gwd::read_folder(argv[1], gwd::widest_picture);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  gwd::finish_output();
   return 0;
 } catch (const std::exception& error) {
   std::cerr << "gwd-bench: " << error.what() << '\n';

@@ -22,9 +22,11 @@ bool overlap(const square& a, const square& b) {
   return 2 * shared(a.x, b.x) * shared(a.y, b.y) >= smaller * smaller;
 }
 
-// Without the limit on size, one large window would chain a whole crowd together.
+// Without this limit, one large window would chain a whole crowd together.
+constexpr int most_size_ratio = 2;
+
 bool belong_together(const square& a, const square& b) {
-  return std::max(a.size, b.size) <= 2 * std::min(a.size, b.size) && overlap(a, b);
+  return std::max(a.size, b.size) <= most_size_ratio * std::min(a.size, b.size) && overlap(a, b);
 }
 
 // Rounded down, so that it lies inside the picture as its windows do.
@@ -46,9 +48,15 @@ std::vector<detection> group(std::vector<square> accepted) {
     return i;
   };
   for (std::size_t i = 0; i < accepted.size(); ++i) {
-    const int right = accepted[i].x + accepted[i].size;
-    for (std::size_t j = i + 1; j < accepted.size() && accepted[j].x < right; ++j) {
-      if (belong_together(accepted[i], accepted[j])) links[leader(j)] = leader(i);
+    const auto [left, top, size] = accepted[i];
+    // Only the rows within reach in each column, or a crowd would take longer to merge than to
+    // scan.
+    auto near = accepted.begin() + static_cast<std::ptrdiff_t>(i);
+    for (int x = left; x < left + size; ++x) {
+      near = std::lower_bound(near, accepted.end(), square{x, top - most_size_ratio * size, 0});
+      for (; near != accepted.end() && *near < square{x, top + size, 0}; ++near) {
+        if (belong_together(accepted[i], *near)) links[leader(near - accepted.begin())] = leader(i);
+      }
     }
   }
 

@@ -8,6 +8,9 @@
 
 namespace gwd {
 
+// A false alarm seldom has more than a window or two.
+inline constexpr int least_windows = 3;
+
 struct detection {
   square place;  // the mean of its main group of windows
   int windows;

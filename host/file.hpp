@@ -15,4 +15,7 @@ void require_writable(const std::filesystem::path& path);
 // Either the file holds all of `bytes` afterwards, or it is as it was.
 void replace_file(const std::filesystem::path& path, std::string_view bytes);
 
+// Throws if any of the standard output so far was lost.
+void finish_output();
+
 }  // namespace gwd

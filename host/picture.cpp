@@ -1,7 +1,5 @@
 #include "host/picture.hpp"
 
-#include <png.h>
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -9,37 +7,13 @@
 
 #include "host/file.hpp"
 #include "host/jpeg.hpp"
+#include "host/png.hpp"
 
 namespace gwd {
 namespace {
 
-static_assert(sizeof(rgb) == 3, "the codecs are handed rows of packed pixels");
-
 constexpr std::string_view jpeg_signature = "\xff\xd8";
 constexpr std::string_view png_signature = "\x89PNG";
-constexpr int white = 255;
-
-struct png_codec : png_image {
-  png_codec() : png_image{} { version = PNG_IMAGE_VERSION; }
-  png_codec(const png_codec&) = delete;
-  png_codec& operator=(const png_codec&) = delete;
-  ~png_codec() { png_image_free(this); }
-
-  void check(int succeeded) const {
-    if (succeeded == 0) throw std::runtime_error(std::string("bad PNG data: ") + message);
-  }
-};
-
-colour_picture decode_png(std::string_view bytes) {
-  png_codec png;
-  png.check(png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()));
-  colour_picture picture = blank_picture(png.width, png.height);
-  png.format = PNG_FORMAT_RGB;
-  png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;  // or 16-bit files are taken for linear and brightened
-  const png_color background{white, white, white};
-  png.check(png_image_finish_read(&png, &background, picture.pixels.data(), 0, nullptr));
-  return picture;
-}
 
 }  // namespace
 
@@ -78,17 +52,7 @@ grey_picture to_grey(const colour_picture& picture) {
 }
 
 void write_png(const std::filesystem::path& path, const colour_picture& picture) {
-  png_codec png;
-  png.width = picture.width;
-  png.height = picture.height;
-  png.format = PNG_FORMAT_RGB;
-  png.flags = PNG_IMAGE_FLAG_FAST;
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
-  std::string bytes(size, '\0');
-  png.check(
-      png_image_write_to_memory(&png, bytes.data(), &size, 0, picture.pixels.data(), 0, nullptr));
-  bytes.resize(size);
-  replace_file(path, bytes);
+  replace_file(path, encode_png(picture));
 }
 
 }  // namespace gwd

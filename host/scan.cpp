@@ -44,7 +44,7 @@ std::vector<square> scan(const grey_picture& picture, const gwd_descriptor& clas
     for (int left = 0; left < picture.width; left += core_width) {
       integrate_tile(picture, left, top, grid);
       for (const auto [size, evaluate] : std::span(classifier.entries, GWD_WINDOW_COUNT)) {
-        const int step = scan_step(size);
+        const int step = scan_step(size, fine_steps);
         const int end_x = std::min(left + core_width, picture.width - size + 1);
         const int end_y = std::min(top + core_height, picture.height - size + 1);
         for (int y = round_up(top, step); y < end_y; y += step) {

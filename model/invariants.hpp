@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,7 +25,9 @@ constexpr double round_to_six_digits(double weight) {
 
 constexpr bool within_limits(const haar_feature& feature) {
   const kind_limits limits = limits_of(feature.feature_kind);
-  return feature.origin_x >= 0 && interval<int>{0, limits.origin_y}.contains(feature.origin_y) &&
+  // Every field is bounded before the far edges are computed, which could otherwise overflow.
+  return interval<int>{0, base_size}.contains(feature.origin_x) &&
+         interval<int>{0, limits.origin_y}.contains(feature.origin_y) &&
          interval<int>{1, limits.rect_width}.contains(feature.rect_width) &&
          interval<int>{1, limits.rect_height}.contains(feature.rect_height) &&
          last_column(feature) <= base_size && last_row(feature) <= limits.last_row &&
@@ -41,9 +44,10 @@ constexpr bool within_reach(const haar_feature& feature) {
 
 // For the learner with this index over the whole cascade.
 constexpr bool threshold_allowed(const weak_learner& learner, std::size_t index) {
+  const interval<std::int32_t> limits = limits_of(learner.feature.feature_kind).base_threshold;
+  if (!limits.contains(learner.base_threshold)) return false;  // scaling it could overflow
   const bool moves = window_threshold(learner, base_size) != learner.base_threshold;
-  return limits_of(learner.feature.feature_kind).base_threshold.contains(learner.base_threshold) &&
-         moves == std::binary_search(moved_learners.begin(), moved_learners.end(), index);
+  return moves == std::binary_search(moved_learners.begin(), moved_learners.end(), index);
 }
 
 constexpr bool weight_allowed(const weak_learner& learner, bool negative) {
@@ -68,14 +72,17 @@ constexpr bool learners_allowed(std::size_t stage, std::span<const weak_learner>
   return true;
 }
 
-constexpr bool counts_match(std::size_t stage, std::span<const weak_learner> learners) {
+constexpr per_kind<int> count_kinds(std::span<const weak_learner> learners, bool only_above) {
   per_kind<int> kinds{};
-  int below_count = 0;
   for (const weak_learner& learner : learners) {
-    ++kinds[index_of(learner.feature.feature_kind)];
-    below_count += learner.polarity == below ? 1 : 0;
+    if (!only_above || learner.polarity == above) ++kinds[index_of(learner.feature.feature_kind)];
   }
-  return kinds == stage_forms[stage].kinds && below_count == stage_forms[stage].below_count;
+  return kinds;
+}
+
+constexpr bool counts_match(std::size_t stage, std::span<const weak_learner> learners) {
+  return count_kinds(learners, /*only_above=*/false) == stage_forms[stage].kinds &&
+         count_kinds(learners, /*only_above=*/true) == stage_forms[stage].kinds_above;
 }
 
 constexpr bool nothing_repeats(std::span<const weak_learner> learners) {
@@ -126,6 +133,16 @@ constexpr bool extremes_hold(std::span<const weak_learner> table, int window_siz
   return std::all_of(table.begin(), table.end(), [&](const weak_learner& learner) {
     return range.contains(window_threshold(learner, window_size));
   });
+}
+
+constexpr bool only_sharers_share(std::span<const weak_learner> table) {
+  for (const auto& [one, other] : weight_sharers) {
+    if (table[one].weight != table[other].weight) return false;
+  }
+  std::array<double, learner_count> weights{};
+  for (std::size_t index = 0; index < learner_count; ++index) weights[index] = table[index].weight;
+  std::sort(weights.begin(), weights.end());
+  return std::unique(weights.begin(), weights.end()) == weights.end() - weight_sharers.size();
 }
 
 }  // namespace gwd

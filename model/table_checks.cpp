@@ -36,6 +36,9 @@ static_assert(check_all(std::make_index_sequence<stage_count>{},
                         std::make_index_sequence<size_count>{}));
 
 static_assert(learner_table[0].weight == 1.0);
+static_assert(count_kinds(learner_table, /*only_above=*/true) == all_kinds_above,
+              "wrong totals of `above` learners by kind");
+static_assert(only_sharers_share(learner_table), "the wrong learners share a weight");
 
 constexpr std::size_t required_checkpoints = 377;
 static_assert([] {

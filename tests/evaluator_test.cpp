@@ -95,6 +95,12 @@ TEST_P(evaluator, sums_in_order_and_in_double_precision) {
   EXPECT_GT(evaluate(size, window), 2);
   ASSERT_TRUE(shaper.fire_only(2, {1, 2, 7}));
   EXPECT_EQ(evaluate(size, window), 2);
+  // A tie only as a left fold in doubles: reversed, sorted, exact or in 80 bits, they fall short.
+  ASSERT_TRUE(shaper.fire_only(3, {2, 3, 4, 7, 8, 10, 12, 14, 15}));
+  EXPECT_GT(evaluate(size, window), 3);
+  // One unit short as a left fold; reversed or sorted, they would pass.
+  ASSERT_TRUE(shaper.fire_only(3, {2, 4, 5, 7, 12, 14, 15, 16, 17, 18}));
+  EXPECT_EQ(evaluate(size, window), 3);
 }
 
 TEST_P(evaluator, gives_a_valid_result_on_any_grid) {
@@ -156,54 +162,5 @@ TEST_P(evaluator, needs_no_more_than_a_four_byte_aligned_stack) {
 
 INSTANTIATE_TEST_SUITE_P(sizes, evaluator, testing::ValuesIn(reference::sizes),
                          testing::PrintToStringParamName());
-
-// Positions whose weights add up, in decimal, to exactly the stage's threshold, and on which a sum
-// in doubles and a sum in the x87 unit's 80 bits give different verdicts.
-std::vector<int> tie_that_precision_decides(const reference::cascade& cascade, int stage) {
-  std::vector<double> weights;
-  for (const reference::learner& learner : cascade.learners) {
-    if (learner.stage == stage) weights.push_back(learner.weight);
-  }
-  const double threshold = reference::stage_threshold(stage);
-  const int count = static_cast<int>(weights.size());
-  // Meets in the middle: random sets of the later positions, until one completes an earlier set.
-  std::map<std::int64_t, std::vector<int>> earlier_sets;
-  std::mt19937 random(1);
-  const auto draw = [&](int first, int end) {
-    std::pair<std::int64_t, std::vector<int>> drawn;
-    for (int position = first; position < end; ++position) {
-      if (random() % 2 == 0) continue;
-      drawn.first += in_units(weights[position]);
-      drawn.second.push_back(position);
-    }
-    return drawn;
-  };
-  while (true) {
-    earlier_sets.insert(draw(1, count / 2));  // the first learner cannot fire
-    const auto [sum, later] = draw(count / 2, count);
-    const auto match = earlier_sets.find(in_units(threshold) - sum);
-    if (match == earlier_sets.end()) continue;
-    std::vector<int> positions = match->second;
-    positions.insert(positions.end(), later.begin(), later.end());
-    double narrow = 0;
-    long double wide = 0;
-    for (const int position : positions) {
-      narrow += weights[position];
-      wide += weights[position];
-    }
-    if ((narrow < threshold) != (wide < threshold)) return positions;
-  }
-}
-
-// At the largest size, where features share few points and so can be set one by one.
-TEST(stage_sums, are_not_kept_in_wider_precision) {
-  constexpr int size = 331;
-  constexpr int stage = 6;
-  const reference::cascade cascade(size);
-  std::vector<std::int32_t> window(largest_offsets.at(size) + 1);
-  ASSERT_TRUE(window_shaper(cascade, window, 1)
-                  .fire_only(stage, tie_that_precision_decides(cascade, stage)));
-  EXPECT_EQ(evaluate(size, window), cascade.evaluate(window.data()));
-}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include "host/detections.hpp"
+#include "host/library.hpp"
 #include "tests/program_fixture.hpp"
 
 namespace gwd {
@@ -29,7 +30,7 @@ class host : public program_fixture {
     EXPECT_NEAR(place.x + place.size / 2.0, left + face_x, 25);
     EXPECT_NEAR(place.y + place.size / 2.0, top + face_y, 25);
     EXPECT_NEAR(place.size, 195, 45);
-    EXPECT_GT(windows, 1);
+    EXPECT_GT(windows, 20);  // a coarse scan gets a handful
     return place;
   }
 
@@ -58,6 +59,21 @@ TEST_F(host, finds_the_face_across_the_seams_of_a_larger_picture) {
   }
   write_png(folder / "large.png", large);
   expect_the_face("large.png", left, top);
+}
+
+TEST_F(host, leaves_out_a_detection_of_a_single_window) {
+  const loaded_library library;
+  const std::vector<square> accepted = scan(to_grey(portrait), library.stuff());
+  ASSERT_FALSE(accepted.empty());
+  const square window = std::ranges::min(accepted, {}, &square::size);
+  colour_picture cut(window.size, window.size);
+  for (int y = 0; y < cut.height; ++y) {
+    std::copy_n(&portrait.at(window.x, window.y + y), cut.width, &cut.at(0, y));
+  }
+  ASSERT_EQ(scan(to_grey(cut), library.stuff()).size(), 1U);
+  write_png(folder / "cut.png", cut);
+  const outcome result = run(GWD_HOST, "cut.png");
+  EXPECT_EQ(result.output + result.errors, "");
 }
 
 // Eight by eight pixels of one mixture of inks.
@@ -99,6 +115,34 @@ TEST_F(host, reads_the_less_usual_kinds_of_picture) {
   }
 }
 
+TEST_F(host, reads_a_png_alike_at_every_depth_colour_type_and_interlacing) {
+  ASSERT_EQ(run("pgmramp", "-diagonal 19 21 >8.pgm").status, 0);
+  ASSERT_EQ(run("pamdepth", "65535 8.pgm >16.pgm").status, 0);
+  ASSERT_EQ(run("pgmtoppm", "white 8.pgm >8.ppm").status, 0);
+  ASSERT_EQ(run("pgmtoppm", "white 16.pgm >16.ppm").status, 0);
+  // The middle pixel is 127. Its values here are those of libpng's own conversion from 8 bits.
+  for (const auto& [options, middle] :
+       {std::pair{"", 127}, {"-gamma 1", 186}, {"-alpha 16.pgm", 203}}) {
+    const auto read = [&, common = std::string(options)](const std::string& arguments) {
+      EXPECT_EQ(run("pnmtopng", common + ' ' + arguments + " >out.png").status, 0);
+      return to_grey(read_picture(folder / "out.png"));
+    };
+    const grey_picture plain = read("-force 8.pgm");
+    EXPECT_EQ(plain.at(9, 10), middle) << options;
+    for (const std::string kind : {"8.ppm", "-force 8.ppm", "-force 16.pgm", "-force 16.ppm"}) {
+      EXPECT_TRUE(read(kind).pixels == plain.pixels) << options << ' ' << kind;
+      EXPECT_TRUE(read("-interlace " + kind).pixels == plain.pixels) << options << ' ' << kind;
+    }
+  }
+}
+
+TEST_F(host, takes_a_library_from_the_current_folder_only_when_told_to) {
+  std::filesystem::create_symlink(GWD_LIBRARY, folder / "mine.so");
+  replace_file(folder / "libgwd-nb-1.so.1", "not a library");
+  expect_the_face("'" GWD_PORTRAIT "' --library mine.so");
+  expect_the_face("'" GWD_PORTRAIT "'");
+}
+
 TEST_F(host, succeeds_silently_when_there_is_nothing_to_find) {
   for (const auto& [width, height] : {std::pair{1, 1}, {23, 600}, {600, 23}, {500, 500}}) {
     write_png(folder / "blank.png", colour_picture(width, height));
@@ -134,6 +178,7 @@ TEST_F(host, fails_with_one_line_and_leaves_the_output_alone) {
       {"cut.png -o out.png", "cannot read cut.png", "true"},
       {"huge.jpg -o out.png", "megapixels", "true"},
       {"good.png -o absent/out.png", "cannot write absent/out.png", "true"},
+      {"good.png -o ''", "cannot write '': No such file", "true"},
       {"good.png -o /dev/full", "No space left", "true"},
       {"good.png -o out.png", "cannot write out.png", "ulimit -f 8"},
       {"good.png >/dev/full", "standard output", "true"},

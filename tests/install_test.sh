@@ -39,3 +39,16 @@ for program in ./faces built/faces; do
   [[ -s windows ]]
   awk '($1 + $3 / 2 - 132) ^ 2 + ($2 + $3 / 2 - 114) ^ 2 > 25 ^ 2 || $3 < 66 { exit 1 }' windows
 done
+
+# It refuses what it cannot read, and says so. All but the last are followed by enough pixels.
+for header in '24 24 65535' '-24 24 255' '24 -24 255' '470 24 255' '24 1024 255' '400 400 255'; do
+  { echo "P5 $header" && head -c 50000 /dev/zero; } >bad.pgm
+  status=0
+  "${emulator[@]}" ./faces <bad.pgm 2>errors || status=$?
+  [[ $status == 1 && $(wc -l <errors) == 1 ]]
+done
+
+# The README's builds for the two processors share neither a build folder nor a library folder.
+mapfile -t commands < <(grep -o '^cmake -B [^&]*' "$readme")
+for command in "${commands[@]}"; do $command -S "$(dirname "$readme")" >/dev/null; done
+[[ $(grep -h ^CMAKE_INSTALL_LIBDIR: build/*/CMakeCache.txt | sort -u | wc -l) == 2 ]]

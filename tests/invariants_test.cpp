@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -28,6 +29,9 @@ TEST(invariants, notice_a_damaged_stage) {
   const std::vector<damage> cases{
       {"polarity", 4, counts_match, [](auto& s) { s[9].polarity = above; }},
       {"kind", 4, counts_match, [](auto& s) { s[9].feature.feature_kind = two_stacked; }},
+      {"polarity by kind", 4, counts_match,
+       [](auto& s) { std::swap(s[9].polarity, s[39].polarity); }},
+      {"far outside", 7, learners_allowed, [](auto& s) { s[72].feature.origin_x = INT_MAX; }},
       {"outside", 7, learners_allowed, [](auto& s) { s[72].feature.origin_x = 1; }},
       {"last row", 7, learners_allowed, [](auto& s) { s[72].feature.origin_y = 12; }},
       {"hole at 24", 10, learners_allowed, [](auto& s) { s[111].feature.origin_x = 4; }},
@@ -66,6 +70,14 @@ TEST(invariants, notice_a_new_extreme_threshold) {
   table[902].base_threshold = 11500;  // below the highest at 24, but it scales up faster
   EXPECT_TRUE(extremes_hold(table, 24));
   EXPECT_FALSE(extremes_hold(table, 33));
+}
+
+TEST(invariants, notice_a_weight_shared_across_stages) {
+  learner_list table(learner_table.begin(), learner_table.end());
+  table[stage_start(13) + 116].weight = table[stage_start(14) + 114].weight;
+  EXPECT_FALSE(only_sharers_share(table));
+  table[stage_start(11) + 154].weight *= 1.0000001;  // three pairs again, but not the right three
+  EXPECT_FALSE(only_sharers_share(table));
 }
 
 }  // namespace

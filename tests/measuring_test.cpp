@@ -64,5 +64,29 @@ TEST_F(measuring, prints_the_accuracy_and_the_speed) {
   EXPECT_NE(speed.output.find("interpreter/library="), std::string::npos);
 }
 
+TEST_F(measuring, fails_with_one_line_that_names_the_file) {
+  for (const char* name : {"faces/validation/a", "faces/degraded/a", "backgrounds/validation/a"}) {
+    put(name, face);
+  }
+  expect_one_line_error(run(GWD_MEASURE, ". '" GWD_TABLE "' >/dev/full"), "standard output");
+  const outcome lost = run(GWD_BENCH, "--benchmark_min_time=0 faces/validation >/dev/full");
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_TRUE(lost.errors.ends_with("cannot write to standard output\n")) << lost.errors;
+
+  const std::string origin = "{{three_stacked, 1,";
+  const std::vector<std::pair<std::string, const char*>> damages{
+      {"{{" + std::string(30'000, 'a') + ", 1,", "table.hpp:14: unexpected value"},
+      {"{{three_stacked, 2147483647,", "table.hpp: stage 0 is ill formed"}};
+  for (const auto& [text, words] : damages) {
+    std::string table = read_file(GWD_TABLE);
+    replace_file(folder / "table.hpp", table.replace(table.find(origin), origin.size(), text));
+    expect_one_line_error(run(GWD_MEASURE, ". table.hpp"), words);
+  }
+
+  put("faces/degraded/wide", {470, 24});
+  expect_one_line_error(run(GWD_MEASURE, ". '" GWD_TABLE "'"), "degraded/wide is 470 pixels wide");
+  expect_one_line_error(run(GWD_BENCH, "faces/degraded"), "degraded/wide is 470 pixels wide");
+}
+
 }  // namespace
 }  // namespace gwd

@@ -33,8 +33,9 @@ std::vector<square> scan_unbounded(const grey_picture& picture) {
   }
   std::vector<square> accepted;
   for (const int s : reference::sizes) {
-    for (int y = 0; y + s <= picture.height; y += s / 16) {
-      for (int x = 0; x + s <= picture.width; x += s / 16) {
+    const int step = std::max(1, s / 48);
+    for (int y = 0; y + s <= picture.height; y += step) {
+      for (int x = 0; x + s <= picture.width; x += step) {
         if (is_lucky(grid.at(x + s, y + s) - grid.at(x, y + s) - grid.at(x + s, y) +
                      grid.at(x, y))) {
           accepted.push_back({x, y, s});
@@ -66,6 +67,10 @@ TEST(merge, joins_chains_of_windows_but_not_neighbouring_faces) {
   const std::vector<square> accepted{{130, 10, 40}, {100, 10, 40}, {115, 13, 46}, {162, 10, 40}};
   const std::vector<detection> expected{{{115, 11, 42}, 3}, {{162, 10, 40}, 1}};
   EXPECT_EQ(merge(accepted), expected);
+}
+
+TEST(merge, joins_a_window_with_a_larger_one_that_starts_well_above_it) {
+  EXPECT_EQ(merge({{0, 50, 46}, {2, 0, 92}}), (std::vector<detection>{{{1, 25, 69}, 2}}));
 }
 
 TEST(merge, settles_nested_windows_by_their_number) {

@@ -84,13 +84,14 @@ void expect_fixed_values(std::span<const weak_learner> table) {
 TEST(committed_table, holds_every_fixed_value_and_is_as_the_trainer_writes_it) {
   expect_fixed_values(learner_table);
   EXPECT_TRUE(format_table(learner_table) == read_file(GWD_TABLE));
+  EXPECT_TRUE(std::ranges::equal(read_table(GWD_TABLE), learner_table));
 }
 
 TEST(trainer, makes_the_same_sound_table_on_any_number_of_threads) {
   const std::vector<learner_slot> slots = read_slots(GWD_FIXED_LEARNERS);
   const std::vector<weak_learner> table = train_small(slots, 8);
   EXPECT_TRUE(train_small(slots, 1) == table);
-  EXPECT_TRUE(parse_table(format_table(table)) == table);  // and so is well formed
+  EXPECT_NO_THROW(require_well_formed(table, "the table"));
   expect_fixed_values(table);
 
   // On new pictures the trained stages keep the faces, and reject what the fixed ones let through.
@@ -103,7 +104,7 @@ TEST(trainer, makes_the_same_sound_table_on_any_number_of_threads) {
 TEST(trainer, says_why_a_stage_cannot_be_filled) {
   const auto error_with = [](auto change) -> std::string {
     std::vector<learner_slot> slots = read_slots(GWD_FIXED_LEARNERS);
-    change(slots[stage_start(3) + 4]);
+    change(slots[stage_start(4) + 4]);
     try {
       train_small(slots, 8);
     } catch (const std::runtime_error& error) {
@@ -112,7 +113,7 @@ TEST(trainer, says_why_a_stage_cannot_be_filled) {
     return "no error";
   };
   EXPECT_EQ(error_with([](learner_slot& slot) { slot.rect_width = 23; }),
-            "no candidate for stage 3, position 4");
+            "no candidate for stage 4, position 4");
   EXPECT_EQ(error_with([](learner_slot& slot) { slot.weight = 0.01; }),
             "the fixed weights of a stage leave no room for the open ones");
 }
@@ -135,8 +136,19 @@ TEST_F(train_command, fails_with_one_line_and_leaves_the_table_alone) {
   fill("backgrounds/train", 100);
   expect_error("", "too few faces: 3");
 
-  replace_file(folder / "fixed.tsv", "headings\n12 1 checkerboard ? ? ? ? ? ? ?\n");
-  expect_error("--fixed fixed.tsv", "fixed.tsv:2: \"checkerboard\" does not fit");
+  expect_error("--threads 0", "at least 1");
+  // A file that can be written, in a folder that takes no new one even from root.
+  expect_one_line_error(run(GWD_TRAIN, ". /proc/self/comm"), "cannot write /proc/self/comm");
+
+  const std::vector<std::pair<std::string, const char*>> rows{
+      {"12 1 checkerboard ? ? ? ? ? ? ?", "fixed.tsv:2: \"checkerboard\" does not fit"},
+      {"12 1 ? ? ? ? ? ? ? ? 7", "fixed.tsv:2: expected 10 values, found 11"},
+      {"0 0 three_stacked 2147483647 5 21 4 below -200 1", "fixed.tsv:2: a value is out of range"},
+      {"12 1 ? ? ? ? ? ? ? ?\n", "too few faces"}};  // a blank line is no fault
+  for (const auto& [row, words] : rows) {
+    replace_file(folder / "fixed.tsv", "headings\n" + row + '\n');
+    expect_error("--fixed fixed.tsv", words);
+  }
 
   replace_file(folder / "faces/train/broken.jpg", "\xff\xd8");
   expect_error("", "cannot read ./faces/train/broken.jpg");

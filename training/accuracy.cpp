@@ -22,7 +22,7 @@ scan_tally scan_pictures(std::span<const weak_learner> table,
     const std::vector<integral_grid> grid = integrate(picture);
     scan_tally own;
     for (const sieve& sieve : sieves) {
-      std::vector<scanned_window> windows = windows_in(picture, sieve.window_size());
+      std::vector<scanned_window> windows = windows_in(picture, sieve.window_size(), coarse_steps);
       own.windows += std::ssize(windows);
       for (std::size_t stage = 0; stage < stage_count; ++stage) {
         sieve.sift(stage, grid.data(), windows);

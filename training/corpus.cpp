@@ -5,19 +5,25 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace gwd {
 
 namespace fs = std::filesystem;
 
-std::vector<grey_picture> read_folder(const fs::path& folder) {
+std::vector<grey_picture> read_folder(const fs::path& folder, int widest) {
   if (!fs::is_directory(folder)) throw std::runtime_error("no folder " + folder.string());
   std::vector<fs::path> files(fs::directory_iterator(folder), fs::directory_iterator{});
   if (files.empty()) throw std::runtime_error("no pictures in " + folder.string());
   std::sort(files.begin(), files.end());
   std::vector<grey_picture> pictures(files.size());
-  tbb::parallel_for(std::size_t{0}, files.size(),
-                    [&](std::size_t i) { pictures[i] = to_grey(read_picture(files[i])); });
+  tbb::parallel_for(std::size_t{0}, files.size(), [&](std::size_t i) {
+    pictures[i] = to_grey(read_picture(files[i]));
+    if (pictures[i].width > widest) {
+      throw std::runtime_error(files[i].string() + " is " + std::to_string(pictures[i].width) +
+                               " pixels wide; the limit is " + std::to_string(widest));
+    }
+  });
   return pictures;
 }
 

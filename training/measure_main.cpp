@@ -9,6 +9,7 @@
 #include "host/file.hpp"
 #include "training/accuracy.hpp"
 #include "training/corpus.hpp"
+#include "training/sieve.hpp"
 #include "training/table_file.hpp"
 
 namespace gwd {
@@ -27,13 +28,15 @@ std::vector<grey_picture> darkest_quarter(std::vector<grey_picture> faces) {
 }
 
 void measure(const std::filesystem::path& corpus, const std::filesystem::path& table_file) {
-  const std::vector<weak_learner> table = parse_table(read_file(table_file));
-  const std::vector<grey_picture> validation = read_folder(corpus / "faces/validation");
+  const std::vector<weak_learner> table = read_table(table_file);
+  const auto read = [&](const char* folder) {
+    return read_folder(corpus / folder, widest_picture);
+  };
+  const std::vector<grey_picture> validation = read("faces/validation");
   const scan_tally faces = scan_pictures(table, validation);
   const scan_tally dark = scan_pictures(table, darkest_quarter(validation));
-  const scan_tally degraded = scan_pictures(table, read_folder(corpus / "faces/degraded"));
-  const scan_tally backgrounds =
-      scan_pictures(table, read_folder(corpus / "backgrounds/validation"));
+  const scan_tally degraded = scan_pictures(table, read("faces/degraded"));
+  const scan_tally backgrounds = scan_pictures(table, read("backgrounds/validation"));
 
   const auto found = [](const scan_tally& tally, std::size_t stage) {
     return 100 * share(tally.pictures_left[stage], tally.pictures);
@@ -65,6 +68,7 @@ int main(int argc, char** argv) try {
   app.add_option("table", table, "The table, such as model/learner_table.hpp")->required();
   CLI11_PARSE(app, argc, argv);
   gwd::measure(corpus, table);
+  gwd::finish_output();
   return 0;
 } catch (const std::exception& error) {
   std::fprintf(stderr, "gwd-measure: %s\n", error.what());

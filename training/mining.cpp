@@ -39,7 +39,7 @@ window_list search_face(const grey_picture& source, std::span<const sieve> sieve
   float best_margin = 0;
   for (const sieve& sieve : sieves) {
     const int size = sieve.window_size();
-    std::vector<scanned_window> windows = windows_in(view.picture, size);
+    std::vector<scanned_window> windows = windows_in(view.picture, size, fine_steps);
     std::erase_if(windows, [&](const scanned_window& each) {
       return !view.is_framed_by(column_of(each.offset), row_of(each.offset), size);
     });
@@ -59,7 +59,7 @@ window_list search_background(const grey_picture& source, std::span<const sieve>
   const std::vector<integral_grid> grid = integrate(view);
   std::vector<std::pair<int, int>> survivors;
   for (const sieve& sieve : sieves) {
-    std::vector<scanned_window> windows = windows_in(view, sieve.window_size());
+    std::vector<scanned_window> windows = windows_in(view, sieve.window_size(), coarse_steps);
     sieve.sift(grid.data(), windows);
     for (const scanned_window& window : windows) {
       survivors.emplace_back(window.offset, sieve.window_size());

@@ -38,7 +38,9 @@ T parse(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), last, value);
     if (error == std::errc{} && end == last) return value;
   }
-  throw std::runtime_error("unexpected value \"" + std::string(text) + '"');
+  constexpr std::size_t most_shown = 40;
+  throw std::runtime_error("unexpected value \"" + std::string(text.substr(0, most_shown)) +
+                           (text.size() > most_shown ? "...\"" : "\""));
 }
 
 }  // namespace gwd

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
-#include <string>
 
 namespace gwd {
 namespace {
@@ -32,10 +31,7 @@ constexpr per_kind<decltype(&add_contributions<checkerboard>)> add_by_kind{
 }  // namespace
 
 std::vector<integral_grid> integrate(const grey_picture& picture) {
-  if (picture.width >= grid_stride) {
-    throw std::runtime_error("a picture is " + std::to_string(picture.width) +
-                             " pixels wide; the grid holds " + std::to_string(grid_stride - 1));
-  }
+  if (picture.width > widest_picture) throw std::logic_error("too wide for the grid");
   std::vector<integral_grid> grid(grid_offset(picture.height + 1, 0));
   for (int y = 0; y < picture.height; ++y) {
     std::uint32_t row_sum = 0;  // feature values survive wrapping
@@ -48,8 +44,9 @@ std::vector<integral_grid> integrate(const grey_picture& picture) {
   return grid;
 }
 
-std::vector<scanned_window> windows_in(const grey_picture& picture, int window_size) {
-  const int step = scan_step(window_size);
+std::vector<scanned_window> windows_in(const grey_picture& picture, int window_size,
+                                       int steps_per_window) {
+  const int step = scan_step(window_size, steps_per_window);
   const auto places = [&](int side) { return std::max(0, side - window_size + step) / step; };
   const int across = places(picture.width);
   const int down = places(picture.height);

@@ -11,6 +11,8 @@
 
 namespace gwd {
 
+inline constexpr int widest_picture = grid_stride - 1;
+
 // With the library's stride. Throws if the picture is too wide for it.
 std::vector<integral_grid> integrate(const grey_picture& picture);
 
@@ -19,8 +21,12 @@ struct scanned_window {
   float margin;  // by how much it has passed its stages so far, added up
 };
 
+// The scan for mining backgrounds, where a finer one would add near copies, and for measuring.
+inline constexpr int coarse_steps = 16;
+
 // Every window of a scan.
-std::vector<scanned_window> windows_in(const grey_picture& picture, int window_size);
+std::vector<scanned_window> windows_in(const grey_picture& picture, int window_size,
+                                       int steps_per_window);
 
 // The stages trained so far, placed at one size. It takes one learner at a time over all the
 // windows still alive, which leaves the processor no branch to mispredict.

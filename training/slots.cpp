@@ -1,12 +1,13 @@
 #include "training/slots.hpp"
 
-#include <sstream>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "host/file.hpp"
 #include "model/form.hpp"
+#include "model/scaling.hpp"
 #include "training/names.hpp"
+#include "training/rows.hpp"
 
 namespace gwd {
 namespace {
@@ -16,15 +17,20 @@ bool open_or(const std::optional<T>& fixed, T value) {
   return !fixed || *fixed == value;
 }
 
-std::string next_word(std::istream& row) {
-  std::string word;
-  row >> word;
-  return word;
+// Loose bounds, which keep the trainer's arithmetic from overflowing. The form has the tight ones.
+bool is_in_range(const learner_slot& slot) {
+  constexpr interval<int> lengths{0, base_size};
+  constexpr interval<std::int32_t> thresholds = limits_of(two_side_by_side).base_threshold;
+  return lengths.contains(slot.origin_x.value_or(0)) &&
+         lengths.contains(slot.origin_y.value_or(0)) &&
+         lengths.contains(slot.rect_width.value_or(0)) &&
+         lengths.contains(slot.rect_height.value_or(0)) &&
+         thresholds.contains(slot.base_threshold.value_or(0)) &&
+         std::abs(slot.weight.value_or(0)) <= 1;
 }
 
 template <class T>
-void read_field(std::istream& row, std::optional<T>& field) {
-  const std::string word = next_word(row);
+void read_field(const std::string& word, std::optional<T>& field) {
   if (word == "?") return;
   const T value = parse<T>(word);
   if (!open_or(field, value)) throw std::runtime_error('"' + word + "\" does not fit this place");
@@ -32,16 +38,19 @@ void read_field(std::istream& row, std::optional<T>& field) {
 }
 
 void read_row(const std::string& line, std::vector<learner_slot>& slots) {
-  std::istringstream row(line);
-  const auto stage = parse<std::size_t>(next_word(row));
-  const auto position = parse<std::size_t>(next_word(row));
+  constexpr std::size_t columns = 10;
+  const std::vector<std::string> words = split(line, columns);
+  auto word = words.begin();
+  const auto stage = parse<std::size_t>(*word++);
+  const auto position = parse<std::size_t>(*word++);
   if (stage >= stage_count || position >= stage_forms[stage].size) {
     throw std::runtime_error("no such place in the cascade");
   }
   learner_slot& slot = slots[stage_start(stage) + position];
-  [&](auto&... fields) { (read_field(row, fields), ...); }(
+  [&](auto&... fields) { (read_field(*word++, fields), ...); }(
       slot.kind, slot.origin_x, slot.origin_y, slot.rect_width, slot.rect_height, slot.side,
       slot.base_threshold, slot.weight);
+  if (!is_in_range(slot)) throw std::runtime_error("a value is out of range");
 }
 
 std::vector<learner_slot> slots_of_the_form() {
@@ -87,17 +96,9 @@ std::optional<weak_learner> learner_slot::fixed_learner() const {
 
 std::vector<learner_slot> read_slots(const std::filesystem::path& fixed_learners) {
   std::vector<learner_slot> slots = slots_of_the_form();
-  std::istringstream file(read_file(fixed_learners));
-  std::string line;
-  std::getline(file, line);  // the headings
-  for (int number = 2; std::getline(file, line); ++number) {
-    try {
-      read_row(line, slots);
-    } catch (const std::runtime_error& error) {
-      throw std::runtime_error(fixed_learners.string() + ':' + std::to_string(number) + ": " +
-                               error.what());
-    }
-  }
+  for_each_line(fixed_learners, [&](int number, const std::string& line) {
+    if (number > 1) read_row(line, slots);  // the first line holds the headings
+  });
   return slots;
 }
 

@@ -23,10 +23,12 @@ constexpr double nudge = 1 + 2e-5;
 
 class stage_trainer {
  public:
-  stage_trainer(std::size_t stage, std::span<const learner_slot> slots, stage_loss& loss,
+  stage_trainer(std::size_t stage, std::span<const learner_slot> slots,
+                const std::set<double>& taken_weights, stage_loss& loss,
                 const stage_settings& settings, const random_stream& random)
       : stage_(stage),
         slots_(slots.begin(), slots.end()),
+        taken_weights_(taken_weights),
         weights_(starting_weights(stage, slots)),
         learners_(slots.size()),
         loss_(loss),
@@ -50,7 +52,7 @@ class stage_trainer {
     slots_[position].kind = learner->feature.feature_kind;
     slots_[position].side = learner->polarity;
     loss_.add(*learner, weight);
-    if (stage_ >= first_grouped_stage && !slots_[position].weight) refit(position, *learner);
+    if (!slots_[position].weight) settle_weight(position, *learner);
     learner->weight = weights_[position];
   }
 
@@ -61,25 +63,27 @@ class stage_trainer {
   }
 
  private:
-  template <class T>
-  [[nodiscard]] int count(std::optional<T> learner_slot::*field, T value) const {
-    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(),
-                                          [&](const auto& slot) { return slot.*field == value; }));
+  // Whether the stage has fewer learners of this kind and polarity than its form gives it.
+  [[nodiscard]] bool has_room(feature_kind kind, polarity side) const {
+    const int all = stage_forms[stage_].kinds[index_of(kind)];
+    const int all_above = stage_forms[stage_].kinds_above[index_of(kind)];
+    const auto taken = std::count_if(slots_.begin(), slots_.end(), [&](const learner_slot& slot) {
+      return slot.kind == kind && slot.side == side;
+    });
+    return taken < (side == above ? all_above : all - all_above);
   }
 
   // The slot once for each kind that it may take, its polarity fixed if only one is left.
-  [[nodiscard]] std::vector<learner_slot> variants_of(learner_slot slot) const {
-    const stage_form& form = stage_forms[stage_];
-    if (!slot.side && count(&learner_slot::side, below) == form.below_count) slot.side = above;
-    if (!slot.side &&
-        count(&learner_slot::side, above) == static_cast<int>(form.size) - form.below_count) {
-      slot.side = below;
-    }
-    if (slot.kind) return {slot};
+  [[nodiscard]] std::vector<learner_slot> variants_of(const learner_slot& slot) const {
+    if (slot.kind && slot.side) return {slot};
     std::vector<learner_slot> variants;
     for (const feature_kind kind : feature_kinds) {
-      slot.kind = kind;
-      if (count(&learner_slot::kind, kind) < form.kinds[index_of(kind)]) variants.push_back(slot);
+      const bool may_be_below = slot.side != above && has_room(kind, below);
+      const bool may_be_above = slot.side != below && has_room(kind, above);
+      if (slot.kind.value_or(kind) != kind || !(may_be_below || may_be_above)) continue;
+      learner_slot& variant = variants.emplace_back(slot);
+      variant.kind = kind;
+      if (may_be_below != may_be_above) variant.side = may_be_below ? below : above;
     }
     return variants;
   }
@@ -108,13 +112,19 @@ class stage_trainer {
     return best.learner;
   }
 
-  void refit(std::size_t position, const weak_learner& learner) {
-    const double old = std::exchange(weights_[position], 0.0);
-    double weight = std::clamp(old + loss_.weight_step(learner), old / most_weight_change,
-                               old * most_weight_change);
-    weight = round_to_six_digits(std::clamp(
+  [[nodiscard]] double refit(const weak_learner& learner, double old) const {
+    const double weight = std::clamp(old + loss_.weight_step(learner), old / most_weight_change,
+                                     old * most_weight_change);
+    return round_to_six_digits(std::clamp(
         weight, limits_of(learner.feature.feature_kind).positive_weight.low, heaviest_refit));
-    while (std::find(weights_.begin(), weights_.end(), weight) != weights_.end()) {
+  }
+
+  // For an open weight: refits it where the stage allows, and moves it off any other learner's.
+  void settle_weight(std::size_t position, const weak_learner& learner) {
+    const double old = std::exchange(weights_[position], 0.0);
+    double weight = stage_ >= first_grouped_stage ? refit(learner, old) : old;
+    while (taken_weights_.contains(weight) ||
+           std::find(weights_.begin(), weights_.end(), weight) != weights_.end()) {
       weight = round_to_six_digits(weight * nudge);
     }
     weights_[position] = weight;
@@ -123,6 +133,7 @@ class stage_trainer {
 
   std::size_t stage_;
   std::vector<learner_slot> slots_;
+  const std::set<double>& taken_weights_;
   std::vector<double> weights_;
   std::vector<std::optional<weak_learner>> learners_;
   stage_loss& loss_;
@@ -133,9 +144,9 @@ class stage_trainer {
 }  // namespace
 
 std::vector<weak_learner> train_stage(std::size_t stage, std::span<const learner_slot> slots,
-                                      stage_loss& loss, const stage_settings& settings,
-                                      const random_stream& random) {
-  stage_trainer trainer(stage, slots, loss, settings, random.branch(0));
+                                      const std::set<double>& taken_weights, stage_loss& loss,
+                                      const stage_settings& settings, const random_stream& random) {
+  stage_trainer trainer(stage, slots, taken_weights, loss, settings, random.branch(0));
   random_stream shuffler = random.branch(1);
   std::vector<std::size_t> order(slots.size());
   std::iota(order.begin(), order.end(), 0);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -19,9 +20,10 @@ struct stage_settings {
   search_effort search;
 };
 
-// Throws if a slot has no candidate. Afterwards `loss` holds the stage's sums.
+// Gives no open slot one of the `taken_weights`. Throws if a slot has no candidate. Afterwards
+// `loss` holds the stage's sums.
 std::vector<weak_learner> train_stage(std::size_t stage, std::span<const learner_slot> slots,
-                                      stage_loss& loss, const stage_settings& settings,
-                                      const random_stream& random);
+                                      const std::set<double>& taken_weights, stage_loss& loss,
+                                      const stage_settings& settings, const random_stream& random);
 
 }  // namespace gwd

@@ -1,11 +1,12 @@
 #include "training/table_file.hpp"
 
-#include <regex>
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
 #include "model/invariants.hpp"
 #include "training/names.hpp"
+#include "training/rows.hpp"
 
 namespace gwd {
 namespace {
@@ -39,6 +40,19 @@ void write_learner(std::ostream& text, const weak_learner& learner) {
        << (learner.weight == 1.0 ? ".0" : "") << "},\n";
 }
 
+weak_learner read_learner(std::string line) {
+  constexpr std::size_t columns = 8;
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '{' || c == '}' || c == ','; }, ' ');
+  const std::vector<std::string> words = split(line, columns);
+  auto word = words.begin();
+  return {{parse<feature_kind>(*word++), parse<int>(*word++), parse<int>(*word++),
+           parse<int>(*word++), parse<int>(*word++)},
+          parse<polarity>(*word++),
+          parse<std::int32_t>(*word++),
+          parse<double>(*word++)};
+}
+
 }  // namespace
 
 std::string format_table(std::span<const weak_learner> table) {
@@ -54,30 +68,28 @@ std::string format_table(std::span<const weak_learner> table) {
   return text.str();
 }
 
-std::vector<weak_learner> parse_table(const std::string& text) {
-  const std::regex row(R"(\{\{(\w+), (\d+), (\d+), (\d+), (\d+)\}, (\w+), (\S+), (\S+)\},)");
-  std::vector<weak_learner> table;
-  for (std::sregex_iterator match(text.begin(), text.end(), row), end; match != end; ++match) {
-    auto next = [&, group = 0]() mutable { return match->str(++group); };
-    table.push_back({{parse<feature_kind>(next()), parse<int>(next()), parse<int>(next()),
-                      parse<int>(next()), parse<int>(next())},
-                     parse<polarity>(next()),
-                     parse<std::int32_t>(next()),
-                     parse<double>(next())});
-  }
-  if (table.size() != learner_count) {
-    throw std::runtime_error("the table holds " + std::to_string(table.size()) + " learners, not " +
-                             std::to_string(learner_count));
-  }
+void require_well_formed(std::span<const weak_learner> table, const std::string& name) {
+  const auto require = [&](bool holds, const std::string& fault) {
+    if (!holds) throw std::runtime_error(name + ": " + fault);
+  };
+  require(table.size() == learner_count, "holds " + std::to_string(table.size()) +
+                                             " learners, not " + std::to_string(learner_count));
   for (std::size_t stage = 0; stage < stage_count; ++stage) {
-    if (!is_well_formed(stage, stage_of(table, stage).learners)) {
-      throw std::runtime_error("stage " + std::to_string(stage) + " of the table is ill formed");
-    }
+    require(is_well_formed(stage, stage_of(table, stage).learners),
+            "stage " + std::to_string(stage) + " is ill formed");
   }
   for (const int size : window_sizes) {
-    if (!extremes_hold(table, size))
-      throw std::runtime_error("a threshold of the table is too large");
+    require(extremes_hold(table, size), "a threshold is too large");
   }
+  require(only_sharers_share(table), "the wrong learners share a weight");
+}
+
+std::vector<weak_learner> read_table(const std::filesystem::path& path) {
+  std::vector<weak_learner> table;
+  for_each_line(path, [&](int /*number*/, const std::string& line) {
+    if (line.find("{{") == line.find_first_not_of(" \t")) table.push_back(read_learner(line));
+  });
+  require_well_formed(table, path.string());
   return table;
 }
 

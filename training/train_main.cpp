@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
 #include "host/file.hpp"
 #include "training/corpus.hpp"
@@ -25,9 +26,9 @@ int main(int argc, char** argv) try {
   app.add_option("--fixed", fixed, "The values that are not open")->capture_default_str();
   app.add_option("--seed", settings.seed, "Chooses the views and the features that are tried")
       ->capture_default_str();
-  app.add_option("--threads", threads, "Changes the time, not the table")
-      ->check(CLI::PositiveNumber);
+  app.add_option("--threads", threads, "Changes the time, not the table");
   CLI11_PARSE(app, argc, argv);
+  if (threads < 1) throw std::runtime_error("--threads must be at least 1");
 
   const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
   gwd::require_writable(table);
@@ -35,8 +36,9 @@ int main(int argc, char** argv) try {
   const std::filesystem::path folder = corpus;
   const gwd::training_corpus pictures{gwd::read_folder(folder / "faces/train"),
                                       gwd::read_folder(folder / "backgrounds/train")};
-  gwd::replace_file(table,
-                    gwd::format_table(gwd::train_table(pictures, slots, settings, std::cout)));
+  const auto learners = gwd::train_table(pictures, slots, settings, std::cout);
+  gwd::require_well_formed(learners, "the table trained with " + fixed);
+  gwd::replace_file(table, gwd::format_table(learners));
   return 0;
 } catch (const std::exception& error) {
   std::cerr << "gwd-train: " << error.what() << '\n';

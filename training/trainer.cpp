@@ -5,6 +5,8 @@
 #include <iomanip>
 #include <numeric>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -51,26 +53,32 @@ std::optional<std::vector<weak_learner>> fixed_stage(std::span<const learner_slo
 
 class trainer {
  public:
-  trainer(const training_corpus& corpus, const training_settings& settings, std::ostream& progress)
+  trainer(const training_corpus& corpus, std::span<const learner_slot> slots,
+          const training_settings& settings, std::ostream& progress)
       : backgrounds_(corpus.backgrounds), settings_(settings), progress_(progress) {
     require(corpus.faces.size(), std::max(settings.least_pictures, faces_per_set_aside), "faces");
     require(backgrounds_.size(), settings.least_pictures, "backgrounds");
     for (std::size_t i = 0; i < corpus.faces.size(); ++i) {
       (i % faces_per_set_aside == 0 ? set_aside_ : faces_).push_back(corpus.faces[i]);
     }
+    for (const learner_slot& slot : slots) {
+      if (slot.weight) taken_weights_.insert(*slot.weight);
+    }
   }
 
   std::vector<weak_learner> next_stage(std::size_t stage, std::span<const learner_slot> slots) {
-    progress_ << "stage " << std::setw(2) << stage << ": " << std::flush;
+    report_.str("");
     const auto fixed = fixed_stage(slots);
-    if (fixed) progress_ << "fixed";
+    if (fixed) report_ << "fixed";
     std::vector<weak_learner> learners = fixed ? *fixed : train(stage, slots);
     if (!is_well_formed(stage, learners)) {
       throw std::runtime_error("stage " + std::to_string(stage) + " came out ill formed");
     }
+    for (const weak_learner& learner : learners) taken_weights_.insert(learner.weight);
     miner_.add_stage({learners, stage_forms[stage].stage_threshold});
     const auto elapsed = std::chrono::steady_clock::now() - start_;
-    progress_ << "; at " << elapsed / std::chrono::seconds(1) << " s" << std::endl;
+    progress_ << "stage " << std::setw(2) << stage << ": " << report_.str() << "; at "
+              << elapsed / std::chrono::seconds(1) << " s" << std::endl;
     return learners;
   }
 
@@ -83,13 +91,13 @@ class trainer {
     window_list backgrounds = mine_backgrounds(random.branch(for_backgrounds));
 
     stage_loss loss({faces, backgrounds, set_aside});
-    std::vector<weak_learner> learners =
-        train_stage(stage, slots, loss, settings_.stage, random.branch(for_learners));
+    std::vector<weak_learner> learners = train_stage(stage, slots, taken_weights_, loss,
+                                                     settings_.stage, random.branch(for_learners));
     const auto count = static_cast<double>(backgrounds.size());
     carry_over(std::move(backgrounds), loss.background_margins());
-    progress_ << std::fixed << std::setprecision(2) << "misses " << 100 * loss.set_aside_miss()
-              << "% of faces, passes " << 100 * static_cast<double>(survivors_.size()) / count
-              << "% of backgrounds";
+    report_ << std::fixed << std::setprecision(2) << "misses " << 100 * loss.set_aside_miss()
+            << "% of faces, passes " << 100 * static_cast<double>(survivors_.size()) / count
+            << "% of backgrounds";
     return learners;
   }
 
@@ -108,8 +116,7 @@ class trainer {
         std::max(settings_.background_windows, windows.size()) - windows.size();
     const mined_windows mined =
         miner_.backgrounds({backgrounds_, wanted, settings_.most_background_views}, random);
-    progress_ << mined.windows.size() << " new background windows in " << mined.views << " views; "
-              << std::flush;
+    report_ << mined.windows.size() << " new background windows in " << mined.views << " views; ";
     windows.insert(windows.end(), mined.windows.begin(), mined.windows.end());
     while (windows.size() < settings_.least_background_windows && !rejected_.empty()) {
       windows.push_back(std::move(rejected_.back()));
@@ -137,10 +144,12 @@ class trainer {
   const window_list& backgrounds_;
   const training_settings& settings_;
   std::ostream& progress_;
+  std::ostringstream report_;  // held back until its stage is done, so no error meets half a line
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   miner miner_;
-  window_list survivors_;  // background windows that pass every stage so far
-  window_list rejected_;   // by the last stage; the most narrowly rejected at the back
+  std::set<double> taken_weights_;  // the fixed ones, and those of the stages so far
+  window_list survivors_;           // background windows that pass every stage so far
+  window_list rejected_;            // by the last stage; the most narrowly rejected at the back
 };
 
 }  // namespace
@@ -148,7 +157,7 @@ class trainer {
 std::vector<weak_learner> train_table(const training_corpus& corpus,
                                       std::span<const learner_slot> slots,
                                       const training_settings& settings, std::ostream& progress) {
-  trainer stages(corpus, settings, progress);
+  trainer stages(corpus, slots, settings, progress);
   std::vector<weak_learner> table;
   for (std::size_t stage = 0; stage < stage_count; ++stage) {
     const auto learners =
