@@ -123,8 +123,9 @@ TEST_F(host, reads_a_png_alike_at_every_depth_colour_type_and_interlacing) {
   // The middle pixel is 127. Its values here are those of libpng's own conversion from 8 bits.
   for (const auto& [options, middle] :
        {std::pair{"", 127}, {"-gamma 1", 186}, {"-alpha 16.pgm", 203}}) {
-    const auto read = [&, common = std::string(options)](const std::string& arguments) {
-      EXPECT_EQ(run("pnmtopng", common + ' ' + arguments + " >out.png").status, 0);
+    const std::string common = std::string(options) + " >out.png ";
+    const auto read = [&](const std::string& arguments) {
+      EXPECT_EQ(run("pnmtopng", common + arguments).status, 0);
       return to_grey(read_picture(folder / "out.png"));
     };
     const grey_picture plain = read("-force 8.pgm");
