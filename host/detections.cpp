@@ -49,8 +49,7 @@ std::vector<detection> group(std::vector<square> accepted) {
   };
   for (std::size_t i = 0; i < accepted.size(); ++i) {
     const auto [left, top, size] = accepted[i];
-    // Only the rows within reach in each column, or a crowd would take longer to merge than to
-    // scan.
+    // Only the rows within reach in each column, or a crowd would be slow to merge.
     auto near = accepted.begin() + static_cast<std::ptrdiff_t>(i);
     for (int x = left; x < left + size; ++x) {
       near = std::lower_bound(near, accepted.end(), square{x, top - most_size_ratio * size, 0});

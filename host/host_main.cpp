@@ -23,8 +23,7 @@ int main(int argc, char** argv) try {
   CLI11_PARSE(app, argc, argv);
 
   std::signal(SIGXFSZ, SIG_IGN);  // a limit on file size is then a write error like any other
-  // The loader does not look in the current folder for a bare name, and for the default it must
-  // not.
+  // The loader skips the current folder for a bare name, which is right only for the default.
   std::error_code unknown;
   if (own_library->count() > 0 && std::filesystem::exists(library_name, unknown)) {
     library_name = std::filesystem::path(".") / library_name;
