@@ -10,7 +10,7 @@ build_packages=(
 # For the other presets, the tests and the checks.
 test_packages=(
   g++-multilib qemu-user clang clang-format clang-tidy
-  pkgconf libjpeg-turbo-progs netpbm
+  make pkgconf libjpeg-turbo-progs netpbm
 )
 
 install_missing() {
