@@ -140,13 +140,17 @@ TEST_F(train_command, fails_with_one_line_and_leaves_the_table_alone) {
   // A file that can be written, in a folder that takes no new one even from root.
   expect_one_line_error(run(GWD_TRAIN, ". /proc/self/comm"), "cannot write /proc/self/comm");
 
-  const std::vector<std::pair<std::string, const char*>> rows{
-      {"12 1 checkerboard ? ? ? ? ? ? ?", "fixed.tsv:2: \"checkerboard\" does not fit"},
-      {"12 1 ? ? ? ? ? ? ? ? 7", "fixed.tsv:2: expected 10 values, found 11"},
-      {"0 0 three_stacked 2147483647 5 21 4 below -200 1", "fixed.tsv:2: a value is out of range"},
-      {"12 1 ? ? ? ? ? ? ? ?\n", "too few faces"}};  // a blank line is no fault
-  for (const auto& [row, words] : rows) {
-    replace_file(folder / "fixed.tsv", "headings\n" + row + '\n');
+  const std::vector<std::pair<std::string, const char*>> files{
+      {"headings\n12 1 checkerboard ? ? ? ? ? ? ?", "fixed.tsv:2: \"checkerboard\" does not fit"},
+      {"headings\n12 1 ? ? ? ? ? ? ? ? 7", "fixed.tsv:2: expected 10 values, found 11"},
+      {"headings\n0 0 three_stacked 2147483647 5 21 4 below -200 1",
+       "fixed.tsv:2: a value is out of range"},
+      {"headings\n1 2 ? ? ? ? ? ? ? 1e-320", "fixed.tsv:2: a value is out of range"},
+      {"12 1 ? ? ? ? ? ? ? ?", "fixed.tsv:1: expected the headings"},
+      {"", "fixed.tsv:1: the file is empty"},
+      {"headings\n12 1 ? ? ? ? ? ? ? ?\n", "too few faces"}};  // a blank line is no fault
+  for (const auto& [text, words] : files) {
+    replace_file(folder / "fixed.tsv", text + '\n');
     expect_error("--fixed fixed.tsv", words);
   }
 

@@ -13,14 +13,14 @@
 
 namespace gwd {
 
-// Calls read(number, line) for each line that is not blank, and adds the place to its errors.
+// Calls read(line) for each line that is not blank, and adds the place to its errors.
 template <class Read>
 void for_each_line(const std::filesystem::path& path, Read read) {
   std::istringstream file(read_file(path));
   std::string line;
   for (int number = 1; std::getline(file, line); ++number) {
     try {
-      if (line.find_first_not_of(" \t\r") != std::string::npos) read(number, line);
+      if (line.find_first_not_of(" \t\r") != std::string::npos) read(line);
     } catch (const std::runtime_error& error) {
       throw std::runtime_error(path.string() + ':' + std::to_string(number) + ": " + error.what());
     }

@@ -21,12 +21,14 @@ bool open_or(const std::optional<T>& fixed, T value) {
 bool is_in_range(const learner_slot& slot) {
   constexpr interval<int> lengths{0, base_size};
   constexpr interval<std::int32_t> thresholds = limits_of(two_side_by_side).base_threshold;
+  // No learner may be lighter. Near zero a weight could be neither rounded nor nudged.
+  constexpr interval<double> magnitudes = limits_of(three_stacked).positive_weight;
   return lengths.contains(slot.origin_x.value_or(0)) &&
          lengths.contains(slot.origin_y.value_or(0)) &&
          lengths.contains(slot.rect_width.value_or(0)) &&
          lengths.contains(slot.rect_height.value_or(0)) &&
          thresholds.contains(slot.base_threshold.value_or(0)) &&
-         std::abs(slot.weight.value_or(0)) <= 1;
+         (!slot.weight || magnitudes.contains(std::abs(*slot.weight)));
 }
 
 template <class T>
@@ -96,9 +98,14 @@ std::optional<weak_learner> learner_slot::fixed_learner() const {
 
 std::vector<learner_slot> read_slots(const std::filesystem::path& fixed_learners) {
   std::vector<learner_slot> slots = slots_of_the_form();
-  for_each_line(fixed_learners, [&](int number, const std::string& line) {
-    if (number > 1) read_row(line, slots);  // the first line holds the headings
+  bool has_headings = false;
+  for_each_line(fixed_learners, [&](const std::string& line) {
+    if (has_headings) return read_row(line, slots);
+    // Every row has digits, in its stage and position; the headings have none.
+    has_headings = line.find_first_of("0123456789") == std::string::npos;
+    if (!has_headings) throw std::runtime_error("expected the headings, found a row");
   });
+  if (!has_headings) throw std::runtime_error(fixed_learners.string() + ":1: the file is empty");
   return slots;
 }
 

@@ -86,7 +86,7 @@ void require_well_formed(std::span<const weak_learner> table, const std::string&
 
 std::vector<weak_learner> read_table(const std::filesystem::path& path) {
   std::vector<weak_learner> table;
-  for_each_line(path, [&](int /*number*/, const std::string& line) {
+  for_each_line(path, [&](const std::string& line) {
     if (line.find("{{") == line.find_first_not_of(" \t")) table.push_back(read_learner(line));
   });
   require_well_formed(table, path.string());
